@@ -1,0 +1,22 @@
+#include "app/Commands.h"
+
+#include "app/AppPaths.h"
+
+#ifndef GL_VERSION
+#define GL_VERSION "0.0.0"
+#endif
+
+int runCommandLine(const CommandLine& commandLine, std::ostream& out, std::ostream& err) {
+    if (commandLine.help) {
+        out << usageText();
+        return 0;
+    }
+    if (commandLine.version) {
+        out << "grooveloom " << GL_VERSION << "\n";
+        return 0;
+    }
+    const AppPaths paths = resolveAppPaths(commandLine.configDir, commandLine.dataDir);
+    (void)paths;
+    err << "grooveloom: this build has no window yet; see --help for what it can do\n";
+    return 1;
+}

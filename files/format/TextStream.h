@@ -1,0 +1,119 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "common/Llist.h"
+#include "files/format/TextConvert.h"
+
+/// An ordered list of text lines, without line breaks.
+using Text_ = Llist<std::string>;
+
+/// The base of every object stored in the program's tagged text files.
+///
+/// A derived class names its fields once, in order, in `exchange`; the same
+/// code writes the object when the stream is writing and reads it when the
+/// stream is reading:
+///
+///     void GrChord::exchange() { value("root", root); value("type", type); }
+///
+/// A file is one block: "<tag>", then "key=value" lines and nested blocks,
+/// then "</tag>". Values are neither quoted nor escaped.
+class TextStream {
+public:
+    TextStream();
+    virtual ~TextStream() = default;
+    TextStream(const TextStream&) = default;
+    TextStream& operator=(const TextStream&) = default;
+
+    /// Names the object's fields; see the class comment.
+    virtual void exchange() = 0;
+
+    /// The lines of the last exchange (scratch space between exchanges).
+    Text_ lines;
+
+    bool isWriting() const { return writing_; }
+    bool isReading() const { return !writing_; }
+    void setWriting(bool writing) { writing_ = writing; }
+
+    /// The decimal separator used for real numbers; the locale's by default.
+    char decimalSeparator() const { return separator_; }
+    void setDecimalSeparator(char separator) { separator_ = separator; }
+
+    // Typed exchange operations. Writing appends a line; reading looks the key
+    // up and reports whether it was found (a missing key keeps the field).
+    bool value(std::string_view key, int& field);
+    bool value(std::string_view key, bool& field);
+    bool value(std::string_view key, double& field);
+    bool value(std::string_view key, std::string& field);
+    /// A block `name` with one "i=" line per element; a missing block reads as empty.
+    bool intList(std::string_view name, Llist<int>& list);
+    bool textList(std::string_view name, Llist<std::string>& list);
+    /// A nested object in the block `tag`; an empty tag writes the object's
+    /// lines without a block (and reads them from all of this object's lines).
+    bool object(std::string_view tag, TextStream& child);
+
+    /// One block `tag` per element, in order. Reading replaces the list with
+    /// default-constructed elements, one per block found.
+    template <class T>
+    bool objectList(std::string_view tag, Llist<T>& list) {
+        if (writing_) {
+            for (int i = 0; i <= list.top(); ++i) object(tag, list.at(i));
+            return true;
+        }
+        list.clear();
+        std::size_t from = 0;
+        int begin = 0;
+        int end = 0;
+        const Text_ own = lines;
+        while (findBlock(own, tag, from, begin, end)) {
+            T element;
+            list.add(std::move(element));
+            T& added = list.at(list.top());
+            added.setWriting(false);
+            added.setDecimalSeparator(separator_);
+            added.lines.clear();
+            added.lines.setCapacity(end - begin - 1, false);
+            for (int i = begin + 1; i < end; ++i) added.lines.add(own.get(i));
+            added.exchange();
+            from = static_cast<std::size_t>(end) + 1;
+        }
+        lines = own;
+        return list.count() > 0;
+    }
+
+    /// Looks a key up in `source` the way reading does: the first line whose
+    /// part before "=" (leading blanks removed) equals `key`.
+    static bool findValue(const Text_& source, std::string_view key, std::string_view& valueOut);
+
+    /// Finds the first complete block `tag` in `source` at or after line
+    /// `from`: `begin` and `end` are the indexes of its opening and closing
+    /// lines. A later opening line before the closing one replaces an earlier.
+    static bool findBlock(const Text_& source, std::string_view tag, std::size_t from, int& begin, int& end);
+
+private:
+    bool readList(std::string_view name, Llist<std::string>& list);
+    void writeLine(std::string line) { lines.add(std::move(line)); }
+
+    bool writing_ = true;
+    char separator_;
+};
+
+/// Builds the object's lines inside the block `tag` and writes them whole to
+/// `path` (through a temporary file and a rename, so a failed write leaves any
+/// earlier file intact). An empty path only builds the lines. False when the
+/// file cannot be written.
+bool saveToFile(TextStream& object, std::string_view tag, const std::string& path);
+
+/// Reads the file at `path` (an empty path uses the object's lines) and, when
+/// its first line is exactly "<tag>", reads the object from the block `tag`.
+/// False, with the object's fields untouched, when the file cannot be read,
+/// is empty or starts with another line.
+bool loadFromFile(TextStream& object, std::string_view tag, const std::string& path);
+
+/// The same two operations on text in memory (lines joined by LF).
+std::string saveToText(TextStream& object, std::string_view tag);
+bool loadFromText(TextStream& object, std::string_view tag, std::string_view text);
+
+/// Splits file contents into lines, accepting LF and CR LF line breaks.
+Text_ splitLines(std::string_view contents);
