@@ -1,0 +1,146 @@
+#include "styles/StyleArp.h"
+
+#include <algorithm>
+#include <initializer_list>
+
+namespace {
+
+bool isKick(int key) { return key == 35 || key == 36; }
+bool isSnare(int key) { return key >= 37 && key <= 40; }
+bool isRide(int key) { return key == 51 || key == 53 || key == 59; }
+bool isHihatClass(int key) { return key == 42 || key == 44 || key == 46 || isRide(key); }
+bool isOtherPercussion(int key) { return !isKick(key) && !isSnare(key) && !isHihatClass(key); }
+bool isCymbal(int key) {
+    return key == 49 || key == 51 || key == 52 || key == 53 || key == 55 || key == 57 || key == 59;
+}
+
+// The largest velocity among notes with one of `keys`; false when none occurs.
+bool loudest(const Llist<StyleNote>& notes, std::initializer_list<int> keys, int& velocity) {
+    bool found = false;
+    for (const StyleNote& note : notes) {
+        if (std::find(keys.begin(), keys.end(), note.key) == keys.end()) continue;
+        if (!found || note.vel > velocity) velocity = note.vel;
+        found = true;
+    }
+    return found;
+}
+
+// The first note in list order that satisfies `match`.
+template <class Match>
+const StyleNote* firstNote(const Llist<StyleNote>& notes, Match match) {
+    for (const StyleNote& note : notes) {
+        if (match(note.key)) return &note;
+    }
+    return nullptr;
+}
+
+StyleNote hit(int key, int velocity) { return StyleNote{key, velocity, 0, 0.5}; }
+
+// One note per key that occurs, at that key's largest velocity; `fallback`
+// when none of the keys occurs.
+void collectLoudest(const Llist<StyleNote>& notes, std::initializer_list<int> keys, StyleNote fallback,
+                    Llist<StyleNote>& out) {
+    out.clear();
+    for (int key : keys) {
+        int velocity = 0;
+        if (loudest(notes, {key}, velocity)) out.add(hit(key, velocity));
+    }
+    if (out.empty()) out.add(fallback);
+}
+
+// The notes on one side of the split key at the earliest position such notes use.
+template <class Side>
+void collectFirst(const Llist<StyleNote>& notes, Side onSide, Llist<StyleNote>& out) {
+    bool any = false;
+    int first = 0;
+    for (const StyleNote& note : notes) {
+        if (!onSide(note.key)) continue;
+        if (!any || note.pos < first) first = note.pos;
+        any = true;
+    }
+    if (!any) return;
+    for (const StyleNote& note : notes) {
+        if (onSide(note.key) && note.pos == first) out.add(note);
+    }
+}
+
+}  // namespace
+
+StyleArp::StyleArp() = default;
+
+void StyleArp::exchange() {
+    value("length", length);
+    value("strumHeight", strumHeight);
+    if (isWriting()) {
+        for (const StyleNote& note : notes) lines.add(note.toLine(decimalSeparator()));
+        return;
+    }
+    // A voicing has at most ten voices; anything else in a file is a slip.
+    strumHeight = std::clamp(strumHeight, 0, maxStrumHeight);
+    notes.clear();
+    for (const std::string& line : lines) {
+        if (line.find(';') != std::string::npos) notes.add(StyleNote::fromLine(line, decimalSeparator()));
+    }
+}
+
+void StyleArp::analyse(int trackType, bool newDrumSet) {
+    // Every derived value is recomputed from the notes, so a pattern that
+    // changed its type never keeps values of its former role.
+    kickNotes.clear();
+    snareNotes.clear();
+    snareKey = 40;
+    snareVelocity = 100;
+    hihatVelocity = 80;
+    breakHits.clear();
+    firstLowNotes.clear();
+    firstHighNotes.clear();
+
+    if (trackType != 0) {
+        const int split = trackType == 1 ? 1000 : 60;
+        collectFirst(notes, [split](int key) { return key >= split; }, firstHighNotes);
+        collectFirst(notes, [split](int key) { return key < split; }, firstLowNotes);
+        return;
+    }
+
+    collectLoudest(notes, {35, 36}, hit(35, 100), kickNotes);
+    collectLoudest(notes, {37, 38, 39, 40}, hit(40, 100), snareNotes);
+    bool first = true;
+    for (const StyleNote& note : snareNotes) {
+        if (first || note.vel > snareVelocity) {
+            snareVelocity = note.vel;
+            snareKey = note.key;
+        }
+        first = false;
+    }
+    int velocity = 0;
+    if (loudest(notes, {42, 46, 51, 53, 59}, velocity)) hihatVelocity = velocity;
+
+    if (newDrumSet) {
+        if (loudest(notes, {35}, velocity)) breakHits.add(hit(35, velocity));
+        if (loudest(notes, {36}, velocity)) breakHits.add(hit(36, velocity));
+        if (loudest(notes, {42, 46, 44}, velocity)) {
+            const bool closed = firstNote(notes, [](int key) { return key == 42 || key == 46; }) != nullptr;
+            breakHits.add(hit(closed ? 42 : 44, velocity));
+        }
+        const StyleNote* ride = nullptr;
+        for (const StyleNote& note : notes) {
+            if (isRide(note.key) && (ride == nullptr || note.vel > ride->vel)) ride = &note;
+        }
+        if (ride != nullptr) breakHits.add(*ride);
+    } else {
+        const auto keep = [this](auto match) {
+            if (const StyleNote* note = firstNote(notes, match)) breakHits.add(*note);
+        };
+        keep([](int key) { return key == 35; });
+        keep([](int key) { return key == 36; });
+        keep([](int key) { return key == 42 || key == 44 || key == 46; });
+        keep([](int key) { return isRide(key); });
+    }
+    for (const StyleNote& note : notes) {
+        if (note.pos == 0 && isOtherPercussion(note.key) && !isCymbal(note.key)) breakHits.add(note);
+    }
+}
+
+bool StyleArp::samePattern(const StyleArp& other) const {
+    return length == other.length && strumHeight == other.strumHeight && notes == other.notes;
+}

@@ -1,0 +1,137 @@
+#include "styles/StyleFile.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "files/format/AtomicFile.h"
+
+namespace {
+
+constexpr const char* trackTag = "tracks";
+
+}  // namespace
+
+StyleFile::StyleFile() = default;
+
+void StyleFile::exchange() {
+    value("fileVersion", fileVersion);
+    value("name", name);
+    value("bpm", bpm);
+    value("stepsPerBeat", stepsPerBeat);
+    value("stepsPerBar", stepsPerBar);
+    value("globalVol", globalVol);
+    value("autoCymbal_nthBar", autoCymbal_nthBar);
+    value("category", category);
+    if (isWriting()) {
+        objectList(trackTag, tracks);
+        return;
+    }
+    // Only the first seven blocks can survive normalisation (a drum track put
+    // in front only pushes more of them out), so later blocks are not built:
+    // a damaged file with thousands of blocks costs no more than a scan.
+    tracks.clear();
+    const Text_ own = lines;
+    std::size_t from = 0;
+    int begin = 0;
+    int end = 0;
+    while (tracks.count() < trackCount && findBlock(own, trackTag, from, begin, end)) {
+        StyleTrack track;
+        track.setWriting(false);
+        track.setDecimalSeparator(decimalSeparator());
+        track.lines.setCapacity(end - begin - 1, false);
+        for (int i = begin + 1; i < end; ++i) track.lines.add(own.get(i));
+        track.exchange();
+        tracks.add(std::move(track));
+        from = static_cast<std::size_t>(end) + 1;
+    }
+}
+
+bool StyleFile::load(const std::string& path, int number) {
+    std::string contents;
+    if (!readWholeFile(path, contents, maxFileBytes)) {
+        reset();
+        finishLoading(-1);
+        return false;
+    }
+    return loadFromString(contents, number);
+}
+
+bool StyleFile::loadFromString(std::string_view text, int number) {
+    reset();
+    const bool ok = ::loadFromText(*this, fileTag, text);
+    if (!ok) {
+        reset();
+        finishLoading(-1);
+        return false;
+    }
+    // A grid or tempo of zero or less would stall the transport.
+    if (bpm <= 0) bpm = 1;
+    if (stepsPerBeat <= 0) stepsPerBeat = 1;
+    if (stepsPerBar <= 0) stepsPerBar = 1;
+    finishLoading(number);
+    return true;
+}
+
+void StyleFile::finishLoading(int number) {
+    styleNumber = number;
+    normaliseTracks();
+    analyse();
+    // The lines were only needed to read; the library keeps hundreds of
+    // styles and copies the current one, so they are dropped.
+    lines.clear();
+    for (StyleTrack& track : tracks) {
+        track.lines.clear();
+        track.arp.lines.clear();
+    }
+}
+
+bool StyleFile::save(const std::string& path) {
+    return writeFileAtomically(path, saveToString());
+}
+
+std::string StyleFile::saveToString() {
+    std::string text = ::saveToText(*this, fileTag);
+    lines.clear();
+    return text;
+}
+
+bool StyleFile::isThreeFour() const { return stepsPerBar / std::max(stepsPerBeat, 1) == 3; }
+
+void StyleFile::normaliseTracks() {
+    if (!tracks.empty() && tracks.get(0).type != StyleTrack::Drums) tracks.insert(StyleTrack(StyleTrack::Drums), 0);
+    for (StyleTrack& track : tracks) {
+        if (track.type == StyleTrack::Drums) track.mode = StyleTrack::On;
+    }
+    while (tracks.count() > trackCount) tracks.remove(tracks.top());
+    while (tracks.count() < trackCount) tracks.add(StyleTrack(StyleTrack::Bass));
+}
+
+void StyleFile::analyse() {
+    const bool newDrumSet = styleNumber >= firstNewDrumSetStyle;
+    for (StyleTrack& track : tracks) track.arp.analyse(track.type, newDrumSet);
+}
+
+void StyleFile::reset() {
+    const char separator = decimalSeparator();
+    *this = StyleFile();
+    setDecimalSeparator(separator);
+}
+
+bool StyleFile::operator==(const StyleFile& other) const {
+    return fileVersion == other.fileVersion && name == other.name && bpm == other.bpm &&
+           stepsPerBeat == other.stepsPerBeat && stepsPerBar == other.stepsPerBar && globalVol == other.globalVol &&
+           autoCymbal_nthBar == other.autoCymbal_nthBar && category == other.category && tracks == other.tracks &&
+           styleNumber == other.styleNumber;
+}
+
+std::string StyleFile::fileNameFor(int styleNumber) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%03d.gms", styleNumber);
+    return text;
+}
+
+std::string StyleFile::backupFileNameFor(int styleNumber, long long timeStamp) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%03d - %lld.gms", styleNumber, timeStamp);
+    return text;
+}

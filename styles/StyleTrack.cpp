@@ -1,0 +1,42 @@
+#include "styles/StyleTrack.h"
+
+StyleTrack::StyleTrack() = default;
+
+StyleTrack::StyleTrack(int trackType) : type(trackType) {}
+
+int StyleTrack::splitKey() const { return type == Bass ? 1000 : 60; }
+
+void StyleTrack::exchange() {
+    value("type", type);
+    value("mode", mode);
+    value("prog", prog);
+    value("vol", vol);
+    value("pan", pan);
+    value("key", key);
+    value("fillBassNotes", fillBassNotes);
+    value("fillSusNotes", fillSusNotes);
+    value("fillEmptyChords", fillEmptyChords);
+    const bool layerGiven = value("abc", abc);
+    value("breakLength", breakLength);
+    value("breakVolume", breakVolume);
+    value("susVolume", susVolume);
+    object("arp", arp);
+    if (isReading() && (!layerGiven || abc == NoLayer)) {
+        // Files written before layers existed: the mode tells the part's role.
+        switch (mode) {
+        case On: abc = LayerB; break;
+        case Sus: abc = LayerC; break;
+        case Hit:
+        case Inf: abc = LayerA; break;
+        default: abc = NoLayer; break;
+        }
+    }
+}
+
+bool StyleTrack::operator==(const StyleTrack& other) const {
+    return type == other.type && mode == other.mode && prog == other.prog && vol == other.vol &&
+           pan == other.pan && key == other.key && fillBassNotes == other.fillBassNotes &&
+           fillSusNotes == other.fillSusNotes && fillEmptyChords == other.fillEmptyChords && abc == other.abc &&
+           breakLength == other.breakLength && breakVolume == other.breakVolume && susVolume == other.susVolume &&
+           arp.samePattern(other.arp);
+}

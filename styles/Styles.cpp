@@ -1,0 +1,201 @@
+#include "styles/Styles.h"
+
+#include <algorithm>
+#include <cctype>
+#include <climits>
+#include <filesystem>
+#include <map>
+#include <system_error>
+#include <utility>
+
+namespace {
+
+std::string lowerCase(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+bool lessIgnoringCase(const std::string& a, const std::string& b) {
+    const std::string la = lowerCase(a);
+    const std::string lb = lowerCase(b);
+    if (la != lb) return la < lb;
+    return a < b;  // a fixed order for names that differ only in case
+}
+
+// The style returned for indexes outside the library: a default style with
+// the seven silent tracks every loaded style has, so callers that walk the
+// tracks of "the style at index 0" of an empty library find them.
+StyleFile silentStyle() {
+    StyleFile style;
+    style.normaliseTracks();
+    style.analyse();
+    return style;
+}
+
+template <class Key>
+void stableSortBy(Llist<int>& order, const Llist<StyleFile>& styles, Key key) {
+    std::vector<int> indexes(order.begin(), order.end());
+    std::stable_sort(indexes.begin(), indexes.end(),
+                     [&](int a, int b) { return key(styles.get(a)) < key(styles.get(b)); });
+    order.clear();
+    order.setCapacity(static_cast<int>(indexes.size()), false);
+    for (int index : indexes) order.add(index);
+}
+
+}  // namespace
+
+Styles::Styles() : styles_(silentStyle()), current_(silentStyle()) {}
+
+Styles::Styles(std::string shippedFolder, std::string userFolder) : Styles() {
+    setFolders(std::move(shippedFolder), std::move(userFolder));
+    loadAll();
+}
+
+void Styles::setFolders(std::string shippedFolder, std::string userFolder) {
+    shippedFolder_ = std::move(shippedFolder);
+    userFolder_ = std::move(userFolder);
+}
+
+int Styles::styleNumberOfFileName(const std::string& fileName) {
+    if (fileName.size() < 5) return -1;
+    const std::string base = fileName.substr(0, fileName.size() - 4);
+    if (lowerCase(fileName.substr(fileName.size() - 4)) != ".gms") return -1;
+    long long number = 0;
+    for (char c : base) {
+        if (c < '0' || c > '9') return -1;
+        number = number * 10 + (c - '0');
+        if (number > INT_MAX) return -1;
+    }
+    return static_cast<int>(number);
+}
+
+std::vector<std::string> Styles::styleFileNames(const std::string& folder) {
+    std::vector<std::string> names;
+    if (folder.empty()) return names;
+    std::error_code error;
+    std::filesystem::directory_iterator it(folder, error);
+    if (error) return names;
+    for (; it != std::filesystem::directory_iterator(); it.increment(error)) {
+        if (error) break;
+        std::error_code typeError;
+        if (!it->is_regular_file(typeError)) continue;
+        std::string name = it->path().filename().string();
+        if (styleNumberOfFileName(name) >= 0) names.push_back(std::move(name));
+    }
+    std::sort(names.begin(), names.end(), lessIgnoringCase);
+    return names;
+}
+
+void Styles::loadAll() {
+    styles_.clear();
+    // A file of the user's folder replaces the shipped file of the same name.
+    std::map<std::string, std::string> pathByName;
+    for (const std::string& name : styleFileNames(shippedFolder_)) {
+        pathByName[name] = (std::filesystem::path(shippedFolder_) / name).string();
+    }
+    for (const std::string& name : styleFileNames(userFolder_)) {
+        pathByName[name] = (std::filesystem::path(userFolder_) / name).string();
+    }
+    std::vector<std::pair<std::string, std::string>> files(pathByName.begin(), pathByName.end());
+    std::stable_sort(files.begin(), files.end(),
+                     [](const auto& a, const auto& b) { return lessIgnoringCase(a.first, b.first); });
+    styles_.setCapacity(static_cast<int>(files.size()), false);
+    for (const auto& [name, path] : files) {
+        StyleFile style;
+        style.load(path, styleNumberOfFileName(name));
+        styles_.add(std::move(style));
+    }
+    currentIndex_ = 0;
+    computeTotals();
+    buildSortedLists();
+}
+
+void Styles::computeTotals() {
+    totalNotes_ = 0;
+    totalTracks_ = 0;
+    styleCount_ = 0;
+    for (const StyleFile& style : styles_) {
+        // Styles 90 to 109 are not part of the music library proper.
+        if (style.styleNumber >= 90 && style.styleNumber <= 109) continue;
+        for (const StyleTrack& track : style.tracks) {
+            if (track.mode == StyleTrack::Off) continue;
+            totalNotes_ += track.arp.notes.count();
+            ++totalTracks_;
+        }
+        ++styleCount_;
+    }
+}
+
+void Styles::buildSortedLists() {
+    byName_.clear();
+    for (int i = 0; i < styles_.count(); ++i) byName_.add(i);
+    // std::string compares character codes as unsigned bytes, so "Z" < "a".
+    stableSortBy(byName_, styles_, [](const StyleFile& s) { return s.name; });
+    const auto tempo = [](const StyleFile& s) { return s.bpm; };
+    const auto rank = [](const StyleFile& s) { return timeSignatureRank(s); };
+    byTempo_.copy(byName_);
+    stableSortBy(byTempo_, styles_, tempo);
+    byTimeSignature_.copy(byName_);
+    stableSortBy(byTimeSignature_, styles_, rank);
+    byTimeSignatureAndTempo_.copy(byName_);
+    stableSortBy(byTimeSignatureAndTempo_, styles_, tempo);
+    stableSortBy(byTimeSignatureAndTempo_, styles_, rank);
+}
+
+const StyleFile& Styles::styleAt(int index) const { return styles_.get(index); }
+
+int Styles::indexOf(int styleNumber) const {
+    for (int i = styles_.top(); i >= 0; --i) {
+        if (styles_.get(i).styleNumber == styleNumber) return i;
+    }
+    return -1;
+}
+
+bool Styles::contains(int styleNumber) const { return indexOf(styleNumber) >= 0; }
+
+void Styles::select(int styleNumber) {
+    currentIndex_ = std::max(indexOf(styleNumber), 0);
+    current_ = styleAt(currentIndex_);
+}
+
+bool Styles::isThreeFour(int styleNumber) const {
+    for (const StyleFile& style : styles_) {
+        if (style.styleNumber == styleNumber) return style.isThreeFour();
+    }
+    return false;
+}
+
+int Styles::sortedIndex(int position, int order) const {
+    switch (order) {
+    case ByTempo: return byTempo_.get(position);
+    case ByTimeSignature: return byTimeSignature_.get(position);
+    case ByTimeSignatureAndTempo: return byTimeSignatureAndTempo_.get(position);
+    default: return byName_.get(position);
+    }
+}
+
+int Styles::timeSignatureRank(const StyleFile& style) {
+    const int s = style.stepsPerBeat;
+    int rank = s == 6 ? 2 : s == 3 ? 1 : 0;
+    if (style.stepsPerBar == 3 * s) rank += 10;
+    return rank;
+}
+
+std::string Styles::timeSignatureLabel(const StyleFile& style, bool longForm) {
+    const int s = style.stepsPerBeat;
+    const int b = style.stepsPerBar;
+    const bool three = b == 3 * s;
+    if ((!three && b != 4 * s) || (s != 2 && s != 3 && s != 4 && s != 6 && s != 8)) return {};
+    if (longForm) {
+        std::string label = three ? "3/4" : "4/4";
+        if (s == 3) label += " T";
+        if (s == 6) label += " 16T";
+        return label;
+    }
+    std::string label = three ? "3/4" : "";
+    if (s % 3 == 0) {
+        if (!label.empty()) label += " ";
+        label += s == 6 ? "16T" : "T";
+    }
+    return label;
+}
