@@ -1,0 +1,182 @@
+#include "files/MidiFileExport.h"
+
+#include <algorithm>
+
+#include "files/format/AtomicFile.h"
+
+namespace {
+
+// Bytes of the time signature, tempo and end-of-track events of every tempo track.
+constexpr std::uint32_t tempoTrackBytes = 19;
+constexpr std::uint32_t endOfTrackBytes = 4;
+
+bool isWritten(std::uint8_t status) {
+    const int kind = status & 0xF0;
+    return kind == 0x90 || kind == 0xB0 || kind == 0xC0;
+}
+
+bool isProgramChange(std::uint8_t status) { return (status & 0xF0) == 0xC0; }
+
+void put32(std::string& out, std::uint32_t value) {
+    out += static_cast<char>((value >> 24) & 0xFF);
+    out += static_cast<char>((value >> 16) & 0xFF);
+    out += static_cast<char>((value >> 8) & 0xFF);
+    out += static_cast<char>(value & 0xFF);
+}
+
+void put16(std::string& out, std::uint32_t value) {
+    out += static_cast<char>((value >> 8) & 0xFF);
+    out += static_cast<char>(value & 0xFF);
+}
+
+void putBytes(std::string& out, std::initializer_list<int> bytes) {
+    for (int b : bytes) out += static_cast<char>(b);
+}
+
+void header(std::string& out, int format, int tracks) {
+    out += "MThd";
+    put32(out, 6);
+    put16(out, static_cast<std::uint32_t>(format));
+    put16(out, static_cast<std::uint32_t>(tracks));
+    put16(out, 96);
+}
+
+void tempoEvents(std::string& out, const MidiFileSettings& settings) {
+    const int numerator = settings.threeBeats ? 3 : 4;
+    const int thirtySeconds = settings.triplet ? 12 : 8;
+    putBytes(out, {0x00, 0xFF, 0x58, 0x04, numerator, 0x02, 0x18, thirtySeconds});
+    const int tempo = std::clamp(settings.tempo, 10, 1000);
+    const std::uint32_t microseconds = 60000000u / static_cast<std::uint32_t>(tempo);
+    putBytes(out, {0x00, 0xFF, 0x51, 0x03, static_cast<int>((microseconds >> 16) & 0xFF),
+                   static_cast<int>((microseconds >> 8) & 0xFF), static_cast<int>(microseconds & 0xFF)});
+}
+
+void endOfTrack(std::string& out) { putBytes(out, {0x00, 0xFF, 0x2F, 0x00}); }
+
+// Walks the events of one track (every channel when `channel` is negative)
+// with their deltas in file ticks. A time that runs backwards, which capture
+// never produces, is written with delta 0 rather than a wrapped number.
+template <class Visit>
+void forEachEvent(const std::vector<MidiFileEvent>& events, int channel, int stepsPerBeat, Visit visit) {
+    std::uint32_t previous = 0;
+    for (const MidiFileEvent& event : events) {
+        if (!isWritten(event.status)) continue;
+        if (channel >= 0 && (event.status & 0x0F) != channel) continue;
+        const std::uint32_t ticks = MidiFileExport::ticksOf(event.time, stepsPerBeat);
+        const std::uint32_t delta = ticks > previous ? ticks - previous : 0;
+        previous = std::max(previous, ticks);
+        visit(event, delta);
+    }
+}
+
+std::uint32_t eventBytes(const std::vector<MidiFileEvent>& events, int channel, int stepsPerBeat) {
+    std::uint32_t bytes = 0;
+    forEachEvent(events, channel, stepsPerBeat, [&](const MidiFileEvent& event, std::uint32_t delta) {
+        bytes += static_cast<std::uint32_t>(MidiFileExport::variableLength(delta).size());
+        bytes += isProgramChange(event.status) ? 2 : 3;
+    });
+    return bytes;
+}
+
+void writeEvents(std::string& out, const std::vector<MidiFileEvent>& events, int channel, int stepsPerBeat) {
+    forEachEvent(events, channel, stepsPerBeat, [&](const MidiFileEvent& event, std::uint32_t delta) {
+        out += MidiFileExport::variableLength(delta);
+        out += static_cast<char>(event.status);
+        out += static_cast<char>(event.data1 & 0x7F);
+        if (!isProgramChange(event.status)) out += static_cast<char>(event.data2 & 0x7F);
+    });
+}
+
+// Channels that play at least one note, in the order of their first note-on.
+std::vector<int> musicChannels(const std::vector<MidiFileEvent>& events) {
+    std::vector<int> channels;
+    bool seen[16] = {};
+    for (const MidiFileEvent& event : events) {
+        if ((event.status & 0xF0) != 0x90) continue;
+        const int channel = event.status & 0x0F;
+        if (seen[channel]) continue;
+        seen[channel] = true;
+        channels.push_back(channel);
+    }
+    return channels;
+}
+
+std::string trackName(const Llist<MidiFileTrackName>& names, int channel) {
+    std::string name;
+    for (const MidiFileTrackName& entry : names)
+        if (entry.channel == channel) name = entry.name;
+    return name;
+}
+
+}  // namespace
+
+std::uint32_t MidiFileExport::ticksOf(std::uint32_t time, int stepsPerBeat) {
+    const std::uint64_t perStep = static_cast<std::uint64_t>(96 / std::max(1, stepsPerBeat));
+    return static_cast<std::uint32_t>(perStep * time / 8);
+}
+
+std::string MidiFileExport::variableLength(std::uint32_t value) {
+    value = std::min<std::uint32_t>(value, 0x0FFFFFFF);
+    char bytes[4];
+    int count = 0;
+    bytes[count++] = static_cast<char>(value & 0x7F);
+    while ((value >>= 7) != 0) bytes[count++] = static_cast<char>((value & 0x7F) | 0x80);
+    std::string out;
+    while (count > 0) out += bytes[--count];
+    return out;
+}
+
+std::string MidiFileExport::build(const std::vector<MidiFileEvent>& events, const Llist<MidiFileTrackName>& trackNames,
+                                  const MidiFileSettings& settings) {
+    std::string out;
+    if (settings.format == 0) {
+        const std::uint32_t length = tempoTrackBytes + eventBytes(events, -1, settings.stepsPerBeat);
+        out.reserve(22 + length);
+        header(out, 0, 1);
+        out += "MTrk";
+        put32(out, length);
+        tempoEvents(out, settings);
+        writeEvents(out, events, -1, settings.stepsPerBeat);
+        endOfTrack(out);
+        return out;
+    }
+    const std::vector<int> channels = musicChannels(events);
+    header(out, 1, static_cast<int>(channels.size()) + 1);
+    out += "MTrk";
+    put32(out, tempoTrackBytes);
+    tempoEvents(out, settings);
+    endOfTrack(out);
+    for (int channel : channels) {
+        const std::string name = trackName(trackNames, channel);
+        std::string nameEvent;
+        if (!name.empty()) {
+            putBytes(nameEvent, {0x00, 0xFF, 0x03});
+            nameEvent += variableLength(static_cast<std::uint32_t>(name.size()));
+            nameEvent += name;
+        }
+        const std::uint32_t length = endOfTrackBytes + static_cast<std::uint32_t>(nameEvent.size()) +
+                                     eventBytes(events, channel, settings.stepsPerBeat);
+        out += "MTrk";
+        put32(out, length);
+        out += nameEvent;
+        writeEvents(out, events, channel, settings.stepsPerBeat);
+        endOfTrack(out);
+    }
+    return out;
+}
+
+bool MidiFileExport::write(const std::string& path, const std::vector<MidiFileEvent>& events,
+                           const Llist<MidiFileTrackName>& trackNames, const MidiFileSettings& settings) {
+    return writeFileAtomically(path, build(events, trackNames, settings));
+}
+
+Llist<std::string> MidiFileExport::exportFailedReport() {
+    Llist<std::string> lines;
+    lines.add("MIDI export failed.");
+    lines.add("");
+    lines.add("Possible reasons include:");
+    lines.add("- The MIDI file is being used by another application.");
+    lines.add("- Non-English characters in file name or (parent) folder names.");
+    lines.add("- Not enough space on the disk or no write access.");
+    return lines;
+}
