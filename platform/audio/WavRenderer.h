@@ -1,0 +1,41 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "files/MidiFileExport.h"
+
+/// Renders captured MIDI messages offline with the built-in synthesizer into a
+/// 16-bit stereo WAV file at 44.1 kHz, faster than real time and with no audio
+/// device. The mix is scaled so that its loudest sample sits at `peakLimit`:
+/// nothing clips, whatever the sound font's level.
+class WavRenderer {
+public:
+    static constexpr int sampleRate = 44100;
+    /// The loudest sample value written, as a fraction of full scale.
+    static constexpr float peakLimit = 0.891f;  // -1 dBFS
+
+    /// `soundFont` empty: the system's General MIDI sound font.
+    explicit WavRenderer(std::string soundFont = {});
+
+    /// The WAV bytes of `events` (in time order), an event of capture time t
+    /// sounding at t × `secondsPerEighth` seconds, followed by `tailSeconds`
+    /// of release. False, with a reason in `error`, when the synthesizer or
+    /// its sound font cannot be loaded or the song is too long for a WAV file.
+    bool render(const std::vector<MidiFileEvent>& events, double secondsPerEighth, double tailSeconds,
+                std::string& wav, std::string* error = nullptr);
+
+    /// Renders and writes the file whole through a temporary file.
+    bool write(const std::string& path, const std::vector<MidiFileEvent>& events, double secondsPerEighth,
+               std::string* error = nullptr);
+
+    /// The peak of the last render before scaling (1.0 = full scale).
+    float lastPeak() const { return lastPeak_; }
+
+    /// The General MIDI sound font installed on the system, empty when none.
+    static std::string findSoundFont();
+
+private:
+    std::string soundFont_;
+    float lastPeak_ = 0.0f;
+};
