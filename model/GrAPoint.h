@@ -1,0 +1,98 @@
+#pragma once
+
+#include <string>
+
+#include "files/format/TextStream.h"
+
+/// The General MIDI note and velocity a cymbal type strikes; note -1 for none.
+struct CymbalHit {
+    int note = -1;
+    int velocity = 0;
+
+    bool operator==(const CymbalHit&) const = default;
+};
+
+/// An arrangement point: from its tick position on a page it sets how the
+/// drums, bass and chords play, which drum parts and chord layers sound, and
+/// which cymbal is struck on the point.
+class GrAPoint : public TextStream {
+public:
+    /// Number of ready-made arrangement presets.
+    static constexpr int presetCount = 19;
+
+    explicit GrAPoint(int pos = 0);
+
+    /// Position on the page in ticks (48 per bar).
+    int pos = 0;
+    /// Position before the last conversion to 3/4 (not stored).
+    int prePos = 0;
+    /// Position right after that conversion (not stored).
+    int postPos = 0;
+    /// The section modes and part switches of this point take effect.
+    bool arrangeEnabled = true;
+    /// The cymbal of this point is struck.
+    bool fillEnabled = true;
+    /// Drum mode: 0 Normal, 1 Break, 2 Off.
+    int mDrums = 0;
+    /// Bass mode: 0 Normal, 1 Sustain, 2 Break, 3 Off.
+    int mBass = 0;
+    /// Chords mode: 0 Normal, 1 Sustain, 2 Break, 3 Off.
+    int mChords = 0;
+    bool oKick = true;
+    bool oSnare = true;
+    bool oHihat = true;
+    bool oPerc = true;
+    bool oA = true;
+    bool oB = true;
+    bool oC = true;
+    // Indexes into the choice lists of GrAPointChoices (0 = the style's own);
+    // they live only in memory.
+    int kickChoice = 0;
+    int snareChoice = 0;
+    int snareSoundChoice = 0;
+    int hihatChoice = 0;
+    int gateChoice = 0;
+    /// Cymbal type: 0 Mute, 1 Crash, ... 7 China (see `cymbalHit`).
+    int cym = 1;
+
+    /// The drum mode as played: a value outside 0-2 plays like Normal.
+    int effectiveDrumMode() const { return mDrums >= 0 && mDrums <= 2 ? mDrums : 0; }
+
+    /// False when `note` belongs to a drum part that this point switches off.
+    bool drumNoteEnabled(int note) const;
+
+    /// Whether section 0 (drums), 1 (bass) or 2 (chords) plays as by default;
+    /// any other value asks about all three.
+    bool isDefault(int section) const;
+
+    /// Label of preset `preset` (0-18; "" outside). With `mark`, "#" comes
+    /// first when this point's modes and switches already equal the preset's.
+    std::string presetLabel(int preset, bool mark) const;
+    /// Whether the three modes and seven switches equal those of `preset`.
+    bool matchesPreset(int preset) const;
+    /// Sets the cymbal switch, modes, switches and cymbal of `preset`; the
+    /// position, the arrange switch and the choices stay. Ignored outside 0-18.
+    void applyPreset(int preset);
+
+    /// The note and velocity struck by cymbal type `cym`; Mute gives note -1.
+    static CymbalHit cymbalHit(int cym);
+
+    // Drum note classes (General MIDI percussion keys).
+    static bool isKick(int note);
+    static bool isSnare(int note);
+    /// Hi-hats and rides: the notes switched by the [h] part.
+    static bool isHihat(int note);
+    static bool isRide(int note);
+    /// Every note that is neither kick, snare nor hi-hat.
+    static bool isOtherPercussion(int note);
+    static bool isCrash(int note);
+    static bool isSplash(int note);
+    static bool isChina(int note);
+    static bool isCrashFamily(int note);
+    static bool isAnyCymbal(int note);
+
+    void exchange() override;
+
+    /// Every field except the scratch lines of the text stream.
+    bool operator==(const GrAPoint& other) const;
+};
