@@ -1,0 +1,130 @@
+#include "platform/audio/FluidSynthDevice.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+
+#include "platform/audio/QuietAudioLibraries.h"
+
+#if GL_HAVE_FLUIDSYNTH
+#include <fluidsynth.h>
+#endif
+
+namespace {
+
+// FluidSynth's output gain. A full General MIDI mix (seven parts at full
+// volume and velocity) stays below full scale with it; see the device test.
+constexpr double kGain = 0.2;
+
+}  // namespace
+
+std::vector<std::string> FluidSynthDevice::defaultSoundFonts() {
+    return {"/usr/share/sounds/sf2/default-GM.sf2", "/usr/share/sounds/sf2/FluidR3_GM.sf2",
+            "/usr/share/sounds/sf2/TimGM6mb.sf2"};
+}
+
+FluidSynthDevice::FluidSynthDevice(std::vector<std::string> soundFonts, std::vector<std::string> audioDrivers)
+    : soundFonts_(soundFonts.empty() ? defaultSoundFonts() : std::move(soundFonts)),
+      audioDrivers_(audioDrivers.empty() ? std::vector<std::string>{"pulseaudio", "alsa", "sdl2", "jack"}
+                                         : std::move(audioDrivers)) {}
+
+FluidSynthDevice::~FluidSynthDevice() { close(); }
+
+#if GL_HAVE_FLUIDSYNTH
+
+bool FluidSynthDevice::open() {
+    close();
+    quietAudioLibraries();
+    settings_ = new_fluid_settings();
+    if (!settings_) return false;
+    fluid_settings_setnum(settings_, "synth.gain", kGain);
+    fluid_settings_setnum(settings_, "synth.sample-rate", 44100.0);
+    // Load samples on demand so that opening the device stays quick.
+    fluid_settings_setint(settings_, "synth.dynamic-sample-loading", 1);
+    fluid_settings_setint(settings_, "audio.jack.autoconnect", 1);
+    synth_ = new_fluid_synth(settings_);
+    if (!synth_) {
+        close();
+        return false;
+    }
+    for (const std::string& path : soundFonts_) {
+        std::error_code error;
+        if (!std::filesystem::is_regular_file(path, error)) continue;
+        if (fluid_synth_sfload(synth_, path.c_str(), 1) != FLUID_FAILED) {
+            soundFont_ = path;
+            break;
+        }
+    }
+    for (const std::string& driver : audioDrivers_) {
+        if (driver == "none") break;
+        if (fluid_settings_setstr(settings_, "audio.driver", driver.c_str()) != FLUID_OK) continue;
+        driver_ = new_fluid_audio_driver(settings_, synth_);
+        if (driver_) {
+            driverName_ = driver;
+            break;
+        }
+    }
+    return true;
+}
+
+void FluidSynthDevice::send(int status, int data1, int data2) {
+    if (!synth_) return;
+    const int channel = status & 0x0F;
+    switch (status & 0xF0) {
+    case 0x80: fluid_synth_noteoff(synth_, channel, data1); break;
+    case 0x90: fluid_synth_noteon(synth_, channel, data1, data2); break;
+    case 0xA0: fluid_synth_key_pressure(synth_, channel, data1, data2); break;
+    case 0xB0: fluid_synth_cc(synth_, channel, data1, data2); break;
+    case 0xC0: fluid_synth_program_change(synth_, channel, data1); break;
+    case 0xD0: fluid_synth_channel_pressure(synth_, channel, data1); break;
+    case 0xE0: fluid_synth_pitch_bend(synth_, channel, data1 | (data2 << 7)); break;
+    default: break;
+    }
+}
+
+void FluidSynthDevice::reset() {
+    if (!synth_) return;
+    fluid_synth_all_notes_off(synth_, -1);
+    for (int channel = 0; channel < 16; ++channel) fluid_synth_cc(synth_, channel, 121, 0);
+}
+
+void FluidSynthDevice::close() {
+    if (driver_) delete_fluid_audio_driver(driver_);
+    if (synth_) delete_fluid_synth(synth_);
+    if (settings_) delete_fluid_settings(settings_);
+    driver_ = nullptr;
+    synth_ = nullptr;
+    settings_ = nullptr;
+    soundFont_.clear();
+    driverName_.clear();
+}
+
+float FluidSynthDevice::renderPeak(int frames) {
+    if (!synth_ || frames <= 0) return 0.0f;
+    std::vector<float> left(static_cast<std::size_t>(frames));
+    std::vector<float> right(static_cast<std::size_t>(frames));
+    fluid_synth_write_float(synth_, frames, left.data(), 0, 1, right.data(), 0, 1);
+    float peak = 0.0f;
+    for (int i = 0; i < frames; ++i) {
+        peak = std::max({peak, std::fabs(left[static_cast<std::size_t>(i)]),
+                         std::fabs(right[static_cast<std::size_t>(i)])});
+    }
+    return peak;
+}
+
+#else
+
+bool FluidSynthDevice::open() { return false; }
+void FluidSynthDevice::send(int, int, int) {}
+void FluidSynthDevice::reset() {}
+void FluidSynthDevice::close() {}
+float FluidSynthDevice::renderPeak(int) { return 0.0f; }
+
+#endif
+
+std::string FluidSynthDevice::statusText() const {
+    if (!synth_) return "The built-in synthesizer could not be started.";
+    if (soundFont_.empty()) return "No General MIDI sound font was found: the built-in synthesizer is silent.";
+    if (!driver_) return "No audio device was found: the built-in synthesizer plays silently.";
+    return {};
+}

@@ -1,0 +1,190 @@
+#include "styles/Instrument.h"
+
+#include "model/GrSessionMix.h"
+#include "styles/GeneralMidiNames.h"
+
+namespace {
+
+constexpr int kDrumChannel = 9;
+
+int limit127(int value) { return value < 0 ? 0 : value > 127 ? 127 : value; }
+
+// Integer part of a real, limited to 0..127, defined for any input.
+int truncateTo127(double value) {
+    if (!(value > 0.0)) return 0;
+    if (value >= 127.0) return 127;
+    return static_cast<int>(value);
+}
+
+}  // namespace
+
+Instrument::Instrument(int index, int channel, ChannelOutput* output, InstrumentContext* context)
+    : index_(index), channel_(channel), output_(output), context_(context) {}
+
+double Instrument::position() const { return context_ ? context_->transportPosition() : 0.0; }
+
+void Instrument::noteOff(int key) {
+    if (output_) output_->note(key, 0, channel_);
+}
+
+void Instrument::reset() {
+    if (!notes.empty() || pedalDown) stopAll(false);
+    volume_ = -1;
+    setVolume(1.0, 0.0);
+    setProgram(0);
+    setPan(0.5);
+    monophonic = false;
+    lowVisual = false;
+    retrigger = false;
+    pedalDown = false;
+    pedalRequest = false;
+}
+
+void Instrument::setVolume(double factor, double newLevel) {
+    if (newLevel == -1.0) newLevel = level;
+    int v = truncateTo127(factor * newLevel * 127.5);
+    const int solo = context_ ? context_->soloTrack() : -1;
+    if (solo >= 0 && solo != index_) v = 5;
+    if (output_) output_->volume(v, channel_);
+    level = newLevel;
+    const int previous = volume_;
+    if (previous == 0 && v > 0) {
+        if (output_) output_->sustain(false, channel_);
+        retrigger = true;
+    }
+    if (previous > 0 && v == 0) stopAll(false);
+    volume_ = v;
+}
+
+void Instrument::setProgram(int newProgram) {
+    if (output_) output_->program(newProgram, channel_);
+    program = newProgram;
+    for (int i = notes.top(); i >= 0; --i) {
+        if (!notes.get(i).started) notes.remove(i);
+    }
+}
+
+void Instrument::setPan(double pan) {
+    if (output_) output_->pan(truncateTo127(pan * 127.5), channel_);
+}
+
+void Instrument::setChannel(int newChannel) {
+    if (newChannel < 0 || newChannel > 15) return;
+    stopAll(false);
+    channel_ = newChannel;
+}
+
+bool Instrument::playNote(int key, int velocity, double length, bool low) {
+    if (volume() == 0) return false;
+    if (channel_ == kDrumChannel && context_) {
+        velocity = context_->sessionMix().drumNoteVelocity(key, velocity);
+        if (velocity == 0) return false;
+    }
+    if (monophonic) {
+        for (const InstrumentNote& note : notes) noteOff(note.key);
+        notes.clear();
+    }
+    InstrumentNote note;
+    note.key = key;
+    note.velocity = velocity;
+    note.start = position();
+    note.end = length < 0.0 ? -1.0 : note.start + length;
+    note.low = low;
+    notes.add(note);
+    return true;
+}
+
+void Instrument::stopAll(bool onlyIfAudible) {
+    if (onlyIfAudible && volume() == 0) return;
+    if (pedalDown) {
+        if (output_) output_->sustain(false, channel_);
+        pedalDown = false;
+        pedalNotes.clear();
+    }
+    for (const InstrumentNote& note : notes) noteOff(note.key);
+    notes.clear();
+}
+
+void Instrument::requestPedal() {
+    if (volume() != 0) pedalRequest = true;
+}
+
+void Instrument::applyPedal() {
+    if (!pedalRequest) return;
+    if (!pedalDown) {
+        if (output_) output_->sustain(true, channel_);
+        pedalDown = true;
+    }
+    pedalRequest = false;
+}
+
+void Instrument::process() {
+    if (volume() == 0) return;
+    const double p = position();
+    int i = 0;
+    while (i <= notes.top()) {
+        InstrumentNote& note = notes.at(i);
+        if (!note.started && p >= note.start) {
+            // A key can sound once per channel: an older note of the same key
+            // ends just before the new one begins.
+            int older = -1;
+            for (int j = 0; j <= notes.top(); ++j) {
+                if (j != i && notes.get(j).started && notes.get(j).key == note.key) {
+                    older = j;
+                    break;
+                }
+            }
+            if (older >= 0) {
+                noteOff(notes.get(older).key);
+                notes.remove(older);
+                i = 0;
+                continue;
+            }
+            if (output_) output_->note(note.key, note.velocity, channel_);
+            note.started = true;
+            if (channel_ != kDrumChannel && context_) context_->noteStruck(note.key, note.low, lowVisual);
+        }
+        if (note.started && note.end != -1.0 && p >= note.end) {
+            noteOff(note.key);
+            if (pedalDown) {
+                bool known = false;
+                for (const InstrumentNote& held : pedalNotes) known = known || held.key == note.key;
+                if (!known) pedalNotes.add(note);
+            }
+            notes.remove(i);
+            continue;
+        }
+        ++i;
+    }
+}
+
+int Instrument::volume() const { return limit127(volume_); }
+
+std::string Instrument::label(bool details) const {
+    if (channel_ == kDrumChannel) return "Drums";
+    std::string text = generalMidiProgramName(program);
+    if (details) {
+        text += ", prog=" + std::to_string(program + 1);
+        text += ", vol=" + std::to_string(volume());
+    }
+    return text;
+}
+
+bool Instrument::holdsKey(int key) const {
+    for (const InstrumentNote& note : notes) {
+        if (note.started && note.key == key) return true;
+    }
+    for (const InstrumentNote& note : pedalNotes) {
+        if (note.key == key) return true;
+    }
+    return false;
+}
+
+void processAll(Llist<Instrument>& instruments) {
+    for (Instrument& instrument : instruments) instrument.process();
+    for (Instrument& instrument : instruments) instrument.applyPedal();
+}
+
+void stopAllInstruments(Llist<Instrument>& instruments, bool onlyIfAudible) {
+    for (Instrument& instrument : instruments) instrument.stopAll(onlyIfAudible);
+}
