@@ -1,0 +1,203 @@
+#include "model/GrCore.h"
+
+#include <cctype>
+
+namespace {
+
+constexpr int fadeSeconds[] = {30, 25, 20, 15, 12, 10, 8, 6, 5, 4, 3, 2, 1};
+constexpr int fadeBars[] = {16, 12, 8, 6, 4, 2, 1};
+constexpr int cymbalIntervals[] = {0, 1, 2, 3, 4, 6, 8, 12, 16, 24, 32};
+constexpr int secondsCount = static_cast<int>(sizeof fadeSeconds / sizeof fadeSeconds[0]);
+constexpr int barsCount = static_cast<int>(sizeof fadeBars / sizeof fadeBars[0]);
+constexpr int cymbalCount = static_cast<int>(sizeof cymbalIntervals / sizeof cymbalIntervals[0]);
+
+}  // namespace
+
+GrCore::GrCore(const NewSessionDefaults& defaults) {
+    buildChoiceLists();
+    newSession(defaults);
+}
+
+void GrCore::buildChoiceLists() {
+    fadeOutBarText = "bar";
+    fadeOutSecText = "sec";
+    fadeOutFromLastPointText = "From last arrangement point";
+
+    fadeOutChoices.clear();
+    fadeOutChoices.add("Off");
+    for (int i = 0; i < secondsCount; ++i) {
+        fadeOutChoices.add((i == 0 ? "-" : "") + std::to_string(fadeSeconds[i]) + " " + fadeOutSecText);
+    }
+    for (int i = 0; i < barsCount; ++i) {
+        const bool plural = fadeBars[i] != 1;
+        fadeOutChoices.add((i == 0 ? "-" : "") + std::to_string(fadeBars[i]) + " " + fadeOutBarText +
+                           (plural ? "s" : ""));
+    }
+
+    cymbalChoices.clear();
+    for (const char* text : {"-Style's", "-1", "2", "3", "4", "6", "8", "12", "16", "24", "32"}) {
+        cymbalChoices.add(text);
+    }
+}
+
+int GrCore::fadeOutModeOfChoice(int index) {
+    if (index >= 1 && index <= secondsCount) return fadeSeconds[index - 1];
+    if (index > secondsCount && index <= secondsCount + barsCount) return -fadeBars[index - secondsCount - 1];
+    return 0;
+}
+
+int GrCore::cymbalIntervalOfChoice(int index) {
+    return index >= 0 && index < cymbalCount ? cymbalIntervals[index] : 0;
+}
+
+void GrCore::newSession(const NewSessionDefaults& defaults) {
+    sessionMix.reset();
+    fadeLevel = 1.0;
+    style = defaults.defaultStyle;
+
+    stepsPerBeat_ = 4;
+    stepsPerBar_ = 16;
+    invalidatePageLengths();
+    tempo_ = 120;
+    sharpFlatMode = defaults.flatNotesByDefault ? 0 : 1;
+    tempoSlider_ = 0.5;
+
+    playingSlot = 0;
+    playingChordIndex = 0;
+    shownSlot = 0;
+    key = 0;
+
+    for (GrPage& page : pages) page = GrPage{};
+
+    pageSequence.clear();
+    pageSequence.add(0);
+
+    loopStart = -1;
+    loopEnd = -1;
+    loopRegionActive = false;
+    loopMode = 0;
+    lastSongLength = -1;
+    relocated = false;
+
+    pageOfSlot(shownSlot).addChord(GrChord{}, -1);
+
+    sessionNotes.clear();
+    for (std::string& link : sessionLinks) link.clear();
+
+    fadeOutMode = 0;
+    autoCymbal = true;
+    autoCymbal_nthBar = 0;
+    cymbalOnPageStart = false;
+    rewindStyleInLoops = false;
+    restartStyleOnPageChange = true;
+    rootlessVoicing = defaults.rootlessVoicing;
+    rootlessVoicing_slashChords = defaults.rootlessVoicing_slashChords;
+    rootlessVoicing_noBass = defaults.rootlessVoicing_noBass;
+    drop2Voicing = defaults.drop2Voicing;
+    defaultVoiceLeadingOffset = defaults.defaultVoiceLeadingOffset;
+    exportLevelFactor = 1.0;
+}
+
+void GrCore::setTempo(int beatsPerMinute) {
+    tempo_ = std::clamp(beatsPerMinute, minTempo, maxTempo);
+    tempoSlider_ = std::clamp((tempo_ - minTempo) * 0.005, 0.0, 1.0);
+}
+
+void GrCore::setTempoFromSlider(double value) {
+    tempoSlider_ = std::clamp(value, 0.0, 1.0);
+    tempo_ = static_cast<int>(tempoSlider_ * 200.0 + 20.0 + 0.5);
+}
+
+void GrCore::setStepsPerBeat(int steps) {
+    invalidatePageLengths();
+    stepsPerBeat_ = std::clamp(steps, 1, 256);
+}
+
+void GrCore::setStepsPerBar(int steps) {
+    invalidatePageLengths();
+    stepsPerBar_ = std::clamp(steps, 1, 8192);
+}
+
+void GrCore::invalidatePageLengths() {
+    for (GrPage& page : pages) page.invalidateTotals();
+}
+
+int GrCore::pageIndexOfSlot(int slot) const {
+    if (!pageSequence.inRange(slot)) return 0;
+    const int page = pageSequence.get(slot);
+    return page >= 0 && page < pageCount ? page : 0;
+}
+
+int GrCore::pageBars(int pageIndex) const {
+    if (pageIndex < 0 || pageIndex >= pageCount) return 1;
+    return std::max(1, pages[pageIndex].barCount());
+}
+
+int GrCore::slotStart(int slot) const {
+    if (!pageSequence.inRange(slot)) return 0;
+    int start = 0;
+    for (int i = 0; i < slot; ++i) start += pageBars(pageIndexOfSlot(i)) * stepsPerBar_;
+    return start;
+}
+
+int GrCore::songLength() const {
+    const int last = pageSequence.top();
+    if (last < 0) return 0;
+    const int page = pageSequence.get(last);
+    if (page < 0 || page >= pageCount) return 0;
+    return slotStart(last) + pageBars(page) * stepsPerBar_;
+}
+
+SlotPosition GrCore::locate(int step) const {
+    SlotPosition found;
+    int start = 0;
+    bool any = false;
+    for (int slot = 0; slot <= pageSequence.top(); ++slot) {
+        if (start > step) break;
+        found = SlotPosition{slot, start, step - start};
+        any = true;
+        start += pageBars(pageIndexOfSlot(slot)) * stepsPerBar_;
+    }
+    return any ? found : SlotPosition{};
+}
+
+double GrCore::level(bool exporting, int styleGlobalVol) const {
+    double result = fadeLevel;
+    if (exporting) result *= exportLevelFactor;
+    result *= styleGlobalVol / 100.0;
+    result *= exporting ? 1.0 : (muted ? 0.0 : masterVolume);
+    return result;
+}
+
+char GrCore::pageCode(int pageIndex) {
+    if (pageIndex >= 0 && pageIndex <= 8) return static_cast<char>('1' + pageIndex);
+    if (pageIndex == 9) return '0';
+    if (pageIndex >= 10 && pageIndex < pageCount) return static_cast<char>('A' + pageIndex - 10);
+    return '?';
+}
+
+int GrCore::pageOfCode(char code) {
+    if (code == '0') return 9;
+    if (code >= '1' && code <= '9') return code - '1';
+    if (code >= 'a' && code <= 'z') return code - 'a' + 10;
+    if (code >= 'A' && code <= 'Z') return code - 'A' + 10;
+    return -1;
+}
+
+std::string GrCore::sequenceText() const {
+    std::string text;
+    text.reserve(static_cast<std::size_t>(pageSequence.count()));
+    // An out-of-range entry plays as page 0, so it is written as page 0.
+    for (int slot = 0; slot <= pageSequence.top(); ++slot) text += pageCode(pageIndexOfSlot(slot));
+    return text;
+}
+
+Llist<int> GrCore::parseSequence(const std::string& text) {
+    Llist<int> sequence;
+    for (char c : text) {
+        const int page = pageOfCode(c);
+        if (page >= 0) sequence.add(page);
+    }
+    if (sequence.empty()) sequence.add(0);
+    return sequence;
+}

@@ -1,0 +1,324 @@
+#include "styles/DrumRenderer.h"
+
+#include <algorithm>
+#include <initializer_list>
+
+#include "common/RandomSource.h"
+#include "model/GrAPoint.h"
+#include "model/GrCore.h"
+#include "styles/Arpeggio.h"
+#include "styles/Instrument.h"
+#include "styles/StyleFile.h"
+
+namespace {
+
+constexpr int crashKey = 49;
+constexpr int crashVelocity = 65;
+
+bool isKick(int key) { return key == 35 || key == 36; }
+bool isSnare(int key) { return key >= 37 && key <= 40; }
+bool isHihatOrRide(int key) {
+    return key == 42 || key == 44 || key == 46 || key == 51 || key == 53 || key == 59;
+}
+bool isCymbal(int key) {
+    return key == 49 || key == 51 || key == 52 || key == 53 || key == 55 || key == 57 || key == 59;
+}
+bool oneOf(int c, std::initializer_list<int> values) {
+    return std::find(values.begin(), values.end(), c) != values.end();
+}
+int wrap(int value, int length) { return ((value % length) + length) % length; }
+
+// No hit.
+constexpr double none = -1.0;
+
+}  // namespace
+
+DrumRenderer::DrumRenderer(const RenderContext& context, const StyleTrack& track, Instrument& instrument,
+                           bool& cymbalStruck)
+    : context_(context), track_(track), instrument_(instrument), cymbalStruck_(cymbalStruck) {}
+
+double DrumRenderer::kickSnareAccent(int c) {
+    static constexpr double accents[4] = {1.0, 0.65, 0.85, 0.7};
+    return accents[wrap(c, 4)];
+}
+
+double DrumRenderer::hihatAccent(int c) {
+    static constexpr double accents[4] = {1.0, 0.53, 0.77, 0.57};
+    return accents[wrap(c, 4)];
+}
+
+bool DrumRenderer::cymbalOf(int cym, int& key, int& velocity) {
+    static constexpr int keys[8] = {0, 49, 57, 55, 51, 59, 53, 52};
+    static constexpr int velocities[8] = {0, 65, 63, 79, 79, 77, 77, 73};
+    if (cym == 0) return false;
+    if (cym < 0 || cym > 7) {
+        key = 49;
+        velocity = 70;
+        return true;
+    }
+    key = keys[cym];
+    velocity = velocities[cym];
+    return true;
+}
+
+void DrumRenderer::step(bool chordStarts, bool pointStarts, bool cymbalPoint) {
+    cymbalStruck_ = false;
+    cymbalStruck_ = cymbals(cymbalPoint);
+
+    const GrAPoint& record = context_.record;
+    int m = record.mDrums;
+    if (m > 2) m = 0;
+
+    if (m == 0) {
+        const StyleArp& arp = track_.arp;
+        const int length = arp.length < 1 ? 16 : arp.length;
+        const int p = wrap(context_.styleStep, length);
+        for (const StyleNote& note : arp.notes) {
+            if (note.pos != p) continue;
+            if (!record.drumNoteEnabled(note.key)) continue;
+            if (isKick(note.key) && record.kickChoice > 0) continue;
+            if (isHihatOrRide(note.key) && record.hihatChoice > 0) continue;
+            if (isSnare(note.key) && record.snareChoice > 0) continue;
+            if (isSnare(note.key) && record.snareSoundChoice > 0) {
+                snareSound(0.0, note.vel);
+            } else {
+                drumNote(note.key, note.vel);
+            }
+        }
+        variations();
+    } else if (m == 1 && (chordStarts || pointStarts)) {
+        for (const StyleNote& hit : track_.arp.breakHits) {
+            if (record.drumNoteEnabled(hit.key)) drumNote(hit.key, hit.vel);
+        }
+    }
+}
+
+bool DrumRenderer::cymbals(bool cymbalPoint) {
+    const GrAPoint& record = context_.record;
+    const GrCore& core = context_.core;
+    bool pointStruck = false;
+    bool muted = false;
+    if (cymbalPoint && record.fillEnabled) {
+        int key = 0;
+        int velocity = 0;
+        if (cymbalOf(record.cym, key, velocity)) {
+            drumNote(key, velocity);
+            pointStruck = true;
+        } else {
+            muted = true;
+        }
+    }
+
+    bool autoStruck = false;
+    if (core.autoCymbal && !pointStruck && !muted) {
+        const int n = core.autoCymbal_nthBar != 0 ? core.autoCymbal_nthBar : context_.style.autoCymbal_nthBar;
+        if (n > 0 && wrap(context_.styleStep, n * core.stepsPerBar()) == 0) {
+            drumNote(crashKey, crashVelocity);
+            autoStruck = true;
+        }
+    }
+
+    // Not exclusive with the automatic cymbal: on a page start that is also a
+    // cymbal bar both strike, and the instrument retriggers the one crash.
+    bool pageStruck = false;
+    if (core.cymbalOnPageStart && !pointStruck && !muted && context_.pageStep == 0) {
+        drumNote(crashKey, crashVelocity);
+        pageStruck = true;
+    }
+    return pointStruck || autoStruck || pageStruck;
+}
+
+void DrumRenderer::drumNote(int key, int velocity) {
+    if (cymbalStruck_ && isCymbal(key)) return;
+    instrument_.playNote(key, velocity, 0.5, false);
+}
+
+void DrumRenderer::variations() {
+    const GrAPoint& record = context_.record;
+    if (record.kickChoice <= 0 && record.snareChoice <= 0 && record.hihatChoice <= 0) return;
+
+    const int a = std::max(context_.style.stepsPerBeat, 1);
+    const int b = std::max(context_.style.stepsPerBar, 1);
+    const int inBar = wrap(context_.styleStep, b);
+    const int beat = inBar / a;
+    const int u = inBar % a;
+
+    // Sixteenth positions inside the beat that this step stands for.
+    int positions[2] = {0, 0};
+    int count = 0;
+    if (a == 4) {
+        positions[count++] = u;
+    } else if (a == 8) {
+        if (u % 2 == 0) positions[count++] = u / 2;
+    } else if (a == 3) {
+        if (u == 2) {
+            positions[count++] = 2;
+            positions[count++] = 3;
+        } else {
+            positions[count++] = u;
+        }
+    } else if (a == 6) {
+        if (u == 0) positions[count++] = 0;
+        if (u == 2) positions[count++] = 1;
+        if (u == 3) positions[count++] = 2;
+        if (u == 5) positions[count++] = 3;
+    }
+
+    for (int i = 0; i < count; ++i) {
+        const int c = positions[i] + 4 * beat;
+        if (record.oKick && record.kickChoice > 0) kickVariation(record.kickChoice - 1, c);
+        if (record.oSnare && record.snareChoice > 0) snareVariation(record.snareChoice - 1, c);
+        if (record.oHihat && record.hihatChoice > 0) hihatVariation(record.hihatChoice - 1, c);
+    }
+}
+
+bool DrumRenderer::randomBeat(int c, double p0, double p1, double p2, double p3) {
+    const double p[4] = {p0, p1, p2, p3};
+    return context_.random.below(p[wrap(c, 4)]);
+}
+
+void DrumRenderer::kickVariation(int v, int c) {
+    const double accent = kickSnareAccent(c);
+    double f = none;
+    switch (v) {
+        case 0: f = c == 0 ? 1.0 : none; break;
+        case 1: f = c % 4 == 0 ? 1.0 : none; break;
+        case 2: f = c % 4 == 2 ? 1.0 : none; break;
+        case 3: f = c % 2 == 0 ? 1.0 : none; break;
+        case 4: f = c % 8 == 0 ? 1.0 : none; break;
+        case 5: f = c % 8 == 4 ? 1.0 : none; break;
+        case 6: f = oneOf(c, {0, 10}) ? 1.0 : none; break;
+        case 7: f = oneOf(c, {0, 6}) ? 1.0 : none; break;
+        case 8: f = oneOf(c, {0, 6, 8}) ? accent : none; break;
+        case 9: f = oneOf(c, {0, 8, 10}) ? accent : none; break;
+        case 10: f = oneOf(c, {0, 2, 7, 8, 10}) ? accent : none; break;
+        case 11: f = oneOf(c, {0, 3, 6, 10}) ? accent : none; break;
+        case 12: f = oneOf(c, {0, 3, 11, 14}) ? accent : none; break;
+        case 13: f = c % 8 != 4 && randomBeat(c, 0.8, 0.0, 0.5, 0.0) ? accent : none; break;
+        case 14: f = c % 8 != 4 && randomBeat(c, 0.8, 0.1, 0.5, 0.15) ? accent : none; break;
+        default: break;
+    }
+    if (f == none) return;
+    for (const StyleNote& kick : track_.arp.kickNotes) drumNote(kick.key, static_cast<int>(kick.vel * f));
+}
+
+bool DrumRenderer::improv(int c, bool sixteenths, bool variantB) {
+    bool g = false;
+    if (!sixteenths) {
+        if (c % 2 == 0) g = context_.random.below(0.5);
+    } else {
+        g = context_.random.below(c % 4 <= 1 ? 0.1 : 0.2);
+    }
+    if (variantB) return c % 8 == 4 ? false : g;
+    if (c % 8 == 4) return true;
+    return g && !context_.random.below(0.5);
+}
+
+void DrumRenderer::snareVariation(int v, int c) {
+    const double accent = kickSnareAccent(c);
+    double f = none;
+    switch (v) {
+        case 0: f = c == 0 ? 1.0 : none; break;
+        case 1: f = c % 4 == 0 ? 1.0 : none; break;
+        case 2: f = c % 4 == 2 ? 1.0 : none; break;
+        case 3: f = c % 2 == 0 ? 1.0 : none; break;
+        case 4: f = c % 8 == 0 ? 1.0 : none; break;
+        case 5: f = c % 8 == 4 ? 1.0 : none; break;
+        case 6: f = c == 6 ? 0.85 : c == 12 ? 1.0 : none; break;
+        case 7: f = c == 4 ? 1.0 : c == 10 ? 0.85 : none; break;
+        case 8: f = c == 4 ? 1.0 : none; break;
+        case 9: f = c == 8 ? 1.0 : none; break;
+        case 10: f = c == 12 ? 1.0 : none; break;
+        case 11: f = c % 8 == 4 || c == 7 ? accent : none; break;
+        case 12: f = c % 8 == 4 || c == 9 ? accent : none; break;
+        case 13: f = c % 8 == 4 || c == 7 ? accent : oneOf(c, {1, 15}) ? 0.6 * accent : none; break;
+        case 14: f = c % 8 == 4 ? accent : oneOf(c, {1, 6, 11, 14}) ? 0.6 * accent : none; break;
+        case 15: f = (c + 1) % 3 == 0 ? accent : none; break;
+        case 16: f = c % 3 != 2 ? accent : none; break;
+        case 17: f = oneOf(c, {1, 3, 4, 6, 8, 9, 11, 13, 14, 15}) ? accent : none; break;
+        case 18: f = improv(c, false, false) ? accent : none; break;
+        case 19: f = improv(c, false, true) ? accent : none; break;
+        case 20: f = improv(c, true, false) ? accent : none; break;
+        case 21: f = improv(c, true, true) ? accent : none; break;
+        case 22:
+            f = context_.random.below(0.67) && randomBeat(c, 0.5, 0.25, 1.0, 0.7) ? accent : none;
+            break;
+        default: break;
+    }
+    if (f != none) snareSound(f, -1);
+}
+
+void DrumRenderer::snareSound(double f, int velocity) {
+    const int choice = context_.record.snareSoundChoice;
+    if (choice == 0) {
+        for (const StyleNote& snare : track_.arp.snareNotes) drumNote(snare.key, static_cast<int>(snare.vel * f));
+        return;
+    }
+    const int d = velocity >= 0 ? velocity : static_cast<int>(f * track_.arp.snareVelocity);
+    const int clap = static_cast<int>(d * 0.9);
+    switch (choice) {
+        case 1: drumNote(40, d); break;
+        case 2: drumNote(38, d); break;
+        case 3: drumNote(37, d); break;
+        case 4: drumNote(40, d); drumNote(39, clap); break;
+        case 5: drumNote(38, d); drumNote(39, clap); break;
+        case 6: drumNote(39, d); break;
+        default: break;
+    }
+}
+
+void DrumRenderer::hihatVariation(int v, int c) {
+    const int h = track_.arp.hihatVelocity;
+    const bool even = c % 2 == 0;
+    const int e = static_cast<int>(hihatAccent(c) * h);
+    const int f = even ? h : static_cast<int>(h * 0.55);
+    const int g = even ? h : static_cast<int>(h * 0.75);
+    const int k = static_cast<int>(h * 0.75);
+    const bool onBeat = c % 4 == 0;
+    const bool offbeat = c % 4 == 2;
+    switch (v) {
+        case 0: if (c == 0) drumNote(42, h); break;
+        case 1: if (onBeat) drumNote(42, h); break;
+        case 2: if (offbeat) drumNote(42, h); break;
+        case 3: if (even) drumNote(42, e); break;
+        case 4: if (even || c == 3) drumNote(42, e); break;
+        case 5: if (even || c == 15) drumNote(42, e); break;
+        case 6: drumNote(42, e); break;
+        case 7: if (oneOf(c, {2, 3, 6, 7, 10, 11, 14, 15})) drumNote(42, f); break;
+        case 8: if (oneOf(c, {2, 3, 6, 10, 11, 14})) drumNote(42, f); break;
+        case 9: if (oneOf(c, {2, 6, 10, 11, 14})) drumNote(42, f); break;
+        case 10: if (oneOf(c, {2, 6, 10, 13, 15})) drumNote(42, g); break;
+        case 11: if (even) drumNote(c == 10 ? 46 : 42, e); break;
+        case 12: if (even) drumNote(c == 14 ? 46 : 42, e); break;
+        case 13:
+            if (onBeat) drumNote(42, h);
+            if (offbeat) drumNote(46, e);
+            break;
+        case 14:
+            if (onBeat) drumNote(51, h);
+            if (offbeat) drumNote(44, k);
+            break;
+        case 15:
+            if (onBeat) drumNote(53, h);
+            if (offbeat) drumNote(44, k);
+            break;
+        case 16:
+            if (onBeat) drumNote(44, h);
+            if (offbeat) drumNote(51, h);
+            break;
+        case 17:
+            if (onBeat) drumNote(44, h);
+            if (offbeat) drumNote(53, h);
+            break;
+        case 18:
+        case 19:
+        case 20:
+            if (onBeat) drumNote(v == 20 ? 53 : 51, h);
+            if (offbeat) {
+                drumNote(v == 19 ? 59 : 51, e);
+                drumNote(44, k);
+            }
+            break;
+        default: break;
+    }
+}
