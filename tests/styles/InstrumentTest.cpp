@@ -1,0 +1,271 @@
+#include <gtest/gtest.h>
+
+#include "styles/BasicInstrumentContext.h"
+#include "styles/Instrument.h"
+#include "styles/RecordingChannelOutput.h"
+
+namespace {
+
+using Message = RecordingChannelOutput::Message;
+
+constexpr int kDrums = 9;
+constexpr int kBassChannel = 0;
+
+class InstrumentTest : public testing::Test {
+protected:
+    // An instrument on `channel`, reset and at full volume, with the output
+    // emptied so each test sees only its own messages.
+    Instrument make(int channel, int index = 1) {
+        Instrument instrument(index, channel, &out, &context);
+        instrument.reset();
+        instrument.setVolume(1.0, 1.0);
+        out.clear();
+        return instrument;
+    }
+
+    static Message noteOn(int channel, int key, int velocity) { return {0x90 + channel, key, velocity}; }
+    static Message noteOff(int channel, int key) { return {0x90 + channel, key, 0}; }
+    static Message cc(int channel, int number, int value) { return {0xB0 + channel, number, value}; }
+
+    RecordingChannelOutput out;
+    BasicInstrumentContext context;
+};
+
+TEST_F(InstrumentTest, ResetSendsVolumeZeroProgramZeroAndCentrePan) {
+    Instrument instrument(2, 3, &out, &context);
+    instrument.monophonic = instrument.lowVisual = instrument.retrigger = true;
+    instrument.reset();
+    const std::vector<Message> expected = {cc(3, 7, 0), {0xC3, 0, 0}, cc(3, 10, 63)};
+    EXPECT_EQ(out.messages, expected);
+    EXPECT_EQ(instrument.volume(), 0);
+    EXPECT_FALSE(instrument.monophonic || instrument.lowVisual || instrument.retrigger);
+    EXPECT_FALSE(instrument.playNote(60, 100, 1.0, false));  // silent after a reset
+}
+
+TEST_F(InstrumentTest, SetVolumeTruncatesAndHonoursTheSolo) {
+    struct Case {
+        double factor;
+        double level;
+        int solo;
+        int expected;
+    };
+    const Case cases[] = {
+        {1.0, 0.8, -1, 102}, {1.0, 1.0, -1, 127}, {2.0, 1.0, -1, 127}, {1.0, -0.5, -1, 0},
+        {0.5, 0.5, -1, 31},  {1.0, 0.8, 1, 102},  {1.0, 0.8, 4, 5},    {1.0, 0.0, 4, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.factor << " x " << c.level << " solo " << c.solo);
+        context.solo = c.solo;
+        Instrument instrument = make(kBassChannel, 1);
+        instrument.setVolume(c.factor, c.level);
+        ASSERT_FALSE(out.messages.empty());
+        EXPECT_EQ(out.messages.front(), cc(kBassChannel, 7, c.expected));
+        EXPECT_EQ(instrument.volume(), c.expected);
+    }
+}
+
+TEST_F(InstrumentTest, LevelMinusOneKeepsTheStoredLevel) {
+    Instrument instrument = make(kBassChannel);
+    instrument.setVolume(1.0, 0.8);
+    instrument.setVolume(0.5, -1.0);
+    EXPECT_EQ(instrument.level, 0.8);
+    EXPECT_EQ(out.messages.back(), cc(kBassChannel, 7, 51));
+}
+
+TEST_F(InstrumentTest, RaisingTheVolumeFromZeroLiftsThePedalAndAsksForARestart) {
+    Instrument instrument(1, 4, &out, &context);
+    instrument.reset();
+    out.clear();
+    instrument.setVolume(1.0, 0.5);
+    const std::vector<Message> expected = {cc(4, 7, 63), cc(4, 64, 0)};
+    EXPECT_EQ(out.messages, expected);
+    EXPECT_TRUE(instrument.retrigger);
+}
+
+TEST_F(InstrumentTest, FallingToZeroStopsEveryNote) {
+    Instrument instrument = make(kBassChannel);
+    instrument.playNote(40, 100, 4.0, true);
+    instrument.process();
+    out.clear();
+    instrument.setVolume(1.0, 0.0);
+    const std::vector<Message> expected = {cc(kBassChannel, 7, 0), noteOff(kBassChannel, 40)};
+    EXPECT_EQ(out.messages, expected);
+    EXPECT_TRUE(instrument.notes.empty());
+}
+
+TEST_F(InstrumentTest, NotesStartAndEndAtTheirPositions) {
+    Instrument instrument = make(2);
+    context.position = 10.0;
+    ASSERT_TRUE(instrument.playNote(64, 90, 1.5, false));
+    EXPECT_TRUE(out.messages.empty());  // scheduled, not yet sent
+    instrument.process();
+    EXPECT_EQ(out.messages, std::vector<Message>{noteOn(2, 64, 90)});
+    EXPECT_EQ(context.lastStruckKey, 64);
+    context.position = 11.49;
+    instrument.process();
+    EXPECT_EQ(out.messages.size(), 1u);
+    context.position = 11.5;
+    instrument.process();
+    EXPECT_EQ(out.messages.back(), noteOff(2, 64));
+    EXPECT_TRUE(instrument.notes.empty());
+}
+
+TEST_F(InstrumentTest, DrumMixSetsTheVelocityAndMutesAClass) {
+    Instrument drums = make(kDrums, 0);
+    context.mix.mixKick = 1.0;
+    ASSERT_TRUE(drums.playNote(36, 100, 0.5, false));
+    drums.process();
+    EXPECT_EQ(out.messages, std::vector<Message>{noteOn(kDrums, 36, 127)});
+    EXPECT_EQ(context.strikes, 0);  // drums never reach the visualizer
+
+    out.clear();
+    context.mix.mixKick = 0.0;
+    EXPECT_FALSE(drums.playNote(36, 100, 0.5, false));
+    drums.process();
+    EXPECT_TRUE(out.messages.empty());
+    EXPECT_EQ(drums.notes.count(), 1);  // only the earlier kick
+
+    context.mix.mixSnare = 0.25;
+    out.clear();
+    ASSERT_TRUE(drums.playNote(38, 30, 0.5, false));
+    drums.process();
+    EXPECT_EQ(out.messages, std::vector<Message>{noteOn(kDrums, 38, 1)});
+}
+
+TEST_F(InstrumentTest, TheMixLeavesPitchedChannelsAlone) {
+    Instrument chords = make(3);
+    context.mix.mixKick = 0.0;
+    ASSERT_TRUE(chords.playNote(36, 100, 1.0, false));
+    chords.process();
+    EXPECT_EQ(out.messages, std::vector<Message>{noteOn(3, 36, 100)});
+}
+
+TEST_F(InstrumentTest, MonophonicKeepsOnlyTheLatestNote) {
+    Instrument bass = make(kBassChannel);
+    bass.monophonic = true;
+    bass.playNote(40, 100, 2.0, true);
+    bass.playNote(43, 100, 2.0, true);
+    EXPECT_EQ(out.messages, std::vector<Message>{noteOff(kBassChannel, 40)});
+    bass.process();
+    EXPECT_EQ(out.messages.back(), noteOn(kBassChannel, 43, 100));
+    ASSERT_EQ(bass.notes.count(), 1);
+    EXPECT_EQ(bass.notes.get(0).key, 43);
+}
+
+TEST_F(InstrumentTest, ANewNoteOfASoundingKeyEndsTheOlderOneFirst) {
+    Instrument chords = make(3);
+    chords.playNote(60, 80, -1.0, false);
+    chords.process();
+    context.position = 2.0;
+    chords.playNote(64, 70, 1.0, false);
+    chords.playNote(60, 90, 1.0, false);
+    chords.process();
+    const std::vector<Message> expected = {noteOn(3, 60, 80), noteOn(3, 64, 70), noteOff(3, 60), noteOn(3, 60, 90)};
+    EXPECT_EQ(out.messages, expected);
+    EXPECT_EQ(chords.notes.count(), 2);
+}
+
+TEST_F(InstrumentTest, ANoteWithoutEndSoundsUntilStopped) {
+    Instrument chords = make(3);
+    chords.playNote(60, 80, -1.0, false);
+    chords.process();
+    context.position = 1e6;
+    chords.process();
+    EXPECT_EQ(out.messages.size(), 1u);
+    chords.stopAll(true);
+    EXPECT_EQ(out.messages.back(), noteOff(3, 60));
+}
+
+TEST_F(InstrumentTest, PedalKeepsOneNotePerKeyUntilStopAll) {
+    Instrument chords = make(3);
+    chords.requestPedal();
+    {
+        Llist<Instrument> one;
+        one.add(chords);
+        one.at(0).playNote(60, 80, 1.0, false);
+        processAll(one);  // note-on first, then the pedal goes down
+        EXPECT_EQ(out.messages, (std::vector<Message>{noteOn(3, 60, 80), cc(3, 64, 127)}));
+        context.position = 1.0;
+        processAll(one);
+        Instrument& held = one.at(0);
+        EXPECT_EQ(out.messages.back(), noteOff(3, 60));
+        ASSERT_EQ(held.pedalNotes.count(), 1);
+        EXPECT_TRUE(held.holdsKey(60));
+        held.playNote(60, 80, 1.0, false);
+        context.position = 3.0;
+        held.process();
+        EXPECT_EQ(held.pedalNotes.count(), 1);  // once per key
+        out.clear();
+        held.stopAll(true);
+        EXPECT_EQ(out.messages, std::vector<Message>{cc(3, 64, 0)});
+        EXPECT_FALSE(held.pedalDown);
+        EXPECT_TRUE(held.pedalNotes.empty());
+        EXPECT_FALSE(held.holdsKey(60));
+    }
+}
+
+TEST_F(InstrumentTest, PedalRequestsAreIgnoredAtVolumeZero) {
+    Instrument silent(1, 2, &out, &context);
+    silent.reset();
+    silent.requestPedal();
+    silent.applyPedal();
+    EXPECT_FALSE(silent.pedalDown);
+    out.clear();
+    silent.stopAll(true);  // nothing audible: nothing sent
+    EXPECT_TRUE(out.messages.empty());
+}
+
+TEST_F(InstrumentTest, SetProgramDropsNotesNotYetStarted) {
+    Instrument chords = make(3);
+    chords.playNote(60, 80, 4.0, false);
+    chords.process();
+    chords.playNote(64, 80, 4.0, false);
+    chords.setProgram(24);
+    ASSERT_EQ(chords.notes.count(), 1);
+    EXPECT_EQ(chords.notes.get(0).key, 60);
+    EXPECT_EQ(out.messages.back(), (Message{0xC3, 24, 0}));
+}
+
+TEST_F(InstrumentTest, SetChannelStopsNotesAndMoves) {
+    Instrument chords = make(3);
+    chords.playNote(60, 80, 4.0, false);
+    chords.process();
+    chords.setChannel(16);
+    EXPECT_EQ(chords.channel(), 3);
+    chords.setChannel(5);
+    EXPECT_EQ(out.messages.back(), noteOff(3, 60));
+    EXPECT_EQ(chords.channel(), 5);
+    chords.setPan(1.0);
+    EXPECT_EQ(out.messages.back(), cc(5, 10, 127));
+}
+
+TEST_F(InstrumentTest, ResetEndsNotesThatWouldOtherwiseHang) {
+    Instrument chords = make(3);
+    chords.playNote(60, 80, -1.0, false);
+    chords.process();
+    chords.reset();
+    EXPECT_EQ(out.messages[1], noteOff(3, 60));
+    EXPECT_TRUE(chords.notes.empty());
+}
+
+TEST_F(InstrumentTest, LabelNamesDrumsOrTheProgram) {
+    Instrument drums = make(kDrums, 0);
+    EXPECT_EQ(drums.label(true), "Drums");
+    Instrument bass = make(kBassChannel);
+    bass.setProgram(33);
+    bass.setVolume(1.0, 0.8);
+    EXPECT_EQ(bass.label(false), "Electric Bass - Finger");
+    EXPECT_EQ(bass.label(true), "Electric Bass - Finger, prog=34, vol=102");
+}
+
+TEST_F(InstrumentTest, VisualizerHearsBothLowFlags) {
+    Instrument bass = make(kBassChannel);
+    bass.lowVisual = true;
+    bass.playNote(40, 100, 1.0, false);
+    bass.process();
+    EXPECT_EQ(context.strikes, 1);
+    EXPECT_FALSE(context.lastNoteLow);
+    EXPECT_TRUE(context.lastInstrumentLow);
+}
+
+}  // namespace
