@@ -12,10 +12,7 @@ template <class T>
 class CircularList {
 public:
     /// `capacity` is at least 1.
-    explicit CircularList(int capacity) : capacity_(capacity < 1 ? 1 : capacity) {
-        slots_.setCapacity(capacity_, false);
-        for (int i = 0; i < capacity_; ++i) slots_.add(T{});
-    }
+    explicit CircularList(int capacity) : CircularList(capacity, T{}) {}
 
     int capacity() const { return capacity_; }
     /// Number of valid entries, 0 to capacity.
@@ -37,7 +34,7 @@ public:
     /// Entry `index`; an index outside the valid entries gives the spare value.
     T& entry(int index) {
         if (!validEntry(index)) {
-            spare_ = T{};
+            spare_ = spareDefault_;
             return spare_;
         }
         return slots_.at(slotOf(index));
@@ -55,6 +52,14 @@ public:
     }
 
 protected:
+    // Copying one default value is far cheaper than constructing each slot
+    // afresh when the value is a whole session.
+    CircularList(int capacity, const T& prototype)
+        : capacity_(capacity < 1 ? 1 : capacity), spare_(prototype), spareDefault_(prototype) {
+        slots_.setCapacity(capacity_, false);
+        for (int i = 0; i < capacity_; ++i) slots_.add(prototype);
+    }
+
     /// The slot at ring position `slot` (0..capacity-1), valid or not.
     T& slot(int slot) { return slots_.at(slot); }
 
