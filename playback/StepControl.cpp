@@ -1,0 +1,300 @@
+#include "playback/StepControl.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "files/Options.h"
+#include "model/GrCore.h"
+#include "playback/Accompaniment.h"
+#include "playback/ChordPreview.h"
+#include "playback/NoteVisualizer.h"
+
+namespace {
+
+struct PrecountSound {
+    int key;
+    int velocity;
+};
+
+// Hi-hat, side stick, cowbell, claves, wood block, triangle.
+constexpr PrecountSound precountSounds[] = {{42, 85}, {37, 90}, {56, 90}, {75, 100}, {76, 100}, {80, 105}};
+
+int clampSound(int sound) { return std::clamp(sound, 0, 5); }
+
+}  // namespace
+
+StepControl::StepControl(GrCore& core, GrAPoint& activePoint, Accompaniment& band, const Options& options,
+                         const MillisecondClock& clock, NoteVisualizer& visualizer, ChordPreview& chordPreview,
+                         TransportHost& host)
+    : core_(core),
+      band_(band),
+      options_(options),
+      clock_(&clock),
+      visualizer_(visualizer),
+      chordPreview_(chordPreview),
+      host_(host),
+      sequencer_(core, *this, band, activePoint) {
+    restartStopwatch();
+}
+
+int StepControl::precountKey(int sound) { return precountSounds[clampSound(sound)].key; }
+int StepControl::precountVelocity(int sound) { return precountSounds[clampSound(sound)].velocity; }
+
+int StepControl::absolutePosition() const { return core_.slotStart(core_.playingSlot) + record_.pageStep; }
+
+double StepControl::fractionalPosition() const {
+    return std::fmod(record_.position, 1.0) + absolutePosition();
+}
+
+int StepControl::elapsedMs() const {
+    // The stopwatch's start lives in the record so that undo can copy it.
+    const auto diff = static_cast<std::int32_t>(clock_->nowMs() - record_.stopwatchStart);
+    return diff < 0 ? static_cast<int>(static_cast<std::int64_t>(diff) + (std::int64_t{1} << 31)) : diff;
+}
+
+void StepControl::restartStopwatch() { record_.stopwatchStart = clock_->nowMs(); }
+
+void StepControl::reset() {
+    record_.running = false;
+    record_.rangeStart = 0;
+    record_.rangeEnd = 1;
+    locate(0, false);
+}
+
+void StepControl::toggle() {
+    record_.running = !record_.running;
+    locate(core_.slotStart(core_.playingSlot), record_.running);
+}
+
+void StepControl::togglePlayback() {
+    toggle();
+    if (record_.running) {
+        startAt(core_.slotStart(core_.playingSlot), false, host_.pageHold());
+        host_.redrawPageArea();
+        host_.redrawSequenceStrip();
+    }
+    host_.playingStateChanged(record_.running);
+    host_.showPlayButton(record_.running ? PlayButtonLook::Lit : PlayButtonLook::Unlit);
+    if (!record_.running) {
+        host_.redrawPositionCursor();
+        host_.redrawArrangementDisplay();
+        host_.redrawTimeDisplay();
+    }
+}
+
+void StepControl::locate(int step, bool start) {
+    const SlotPosition target = core_.locate(step);
+    core_.playingSlot = target.slot;
+    record_.pageStep = target.offset;
+    const int absolute = absolutePosition();
+    record_.styleStep = core_.restartStyleOnPageChange ? record_.pageStep : absolute;
+    record_.lastWholeStep = absolute;
+    record_.position = absolute;
+    restartStopwatch();
+    record_.lastReading = 0;
+    record_.rangeStart = 0;
+    record_.rangeEnd = core_.songLength();
+    band_.stopAll(true);
+    core_.currentChord.variant = -1;
+    sequencer_.recomputeArrangement();
+    band_.rewind();
+    if (start) record_.running = true;
+    visualizer_.clear();
+}
+
+bool StepControl::clock() {
+    if (band_.capturing()) {
+        const int captureTime = band_.advanceCaptureTime();
+        record_.position += 0.125;
+        if (captureTime % 8 != 0) return false;
+        ++record_.pageStep;
+        ++record_.styleStep;
+        return true;
+    }
+    if (!record_.running) return false;
+    const int now = elapsedMs();
+    int delta = now - record_.lastReading;
+    if (delta > 200 || delta < 0) {
+        // A stall (or a clock that went back): drop the lost time instead of
+        // catching up, and count the next step a full step length from here.
+        // The position only falls back to the last step boundary, never to 0:
+        // the instruments have scheduled their note starts and ends against
+        // it, and moving it far back would leave sounding notes hanging and
+        // let stale notes play much later.
+        delta = 0;
+        record_.position = record_.lastWholeStep;
+    }
+    record_.lastReading = now;
+    record_.position += delta * core_.tempo() * core_.stepsPerBeat() * (1.0 / 60000.0);
+    const int whole = static_cast<int>(record_.position);
+    if (whole < record_.lastWholeStep + 1) return false;
+    record_.lastWholeStep = whole;
+    ++record_.pageStep;
+    ++record_.styleStep;
+    return true;
+}
+
+void StepControl::startAt(int step, bool start, bool pageHold) {
+    if (chordPreview_.stop()) {
+        const Stopwatch watch(*clock_);
+        waitUntil(watch, 25, false);
+    }
+    const bool capturing = band_.capturing();
+    if (!capturing) core_.restartFadeClock(*clock_);
+    if (capturing) {
+        core_.fadeLevel = 1.0;
+    } else if (core_.fadeOutMode != 0) {
+        core_.fadeLevel = -1.0;
+        sequencer_.computeFade(true);
+    } else {
+        core_.fadeLevel = 1.0;
+        band_.applyLevels(false);
+    }
+    locate(step, start);
+    core_.relocated = true;
+    sequencer_.step(pageHold, start || record_.running);
+}
+
+void StepControl::stopIfRunning() {
+    if (record_.running) togglePlayback();
+}
+
+void StepControl::playFromActualPage() {
+    if (record_.running) {
+        togglePlayback();
+        return;
+    }
+    if (!precount()) return;
+    startAt(core_.slotStart(core_.shownSlot), true, host_.pageHold());
+    host_.playingStateChanged(true);
+    host_.showPlayButton(PlayButtonLook::Lit);
+}
+
+void StepControl::playFromStart() {
+    if (record_.running) {
+        togglePlayback();
+        return;
+    }
+    host_.closeSelectorPanel();
+    if (!precount()) return;
+    startAt(0, true, host_.pageHold());
+    host_.playingStateChanged(true);
+    host_.showPlayButton(PlayButtonLook::Lit);
+}
+
+void StepControl::playFromLoopStart() {
+    if (record_.running) {
+        togglePlayback();
+        return;
+    }
+    if (core_.loopStart < 0) return;
+    host_.closeSelectorPanel();
+    if (!precount()) return;
+    startAt(core_.loopStart * core_.stepsPerBar(), true, host_.pageHold());
+    host_.playingStateChanged(true);
+    host_.showPlayButton(PlayButtonLook::Lit);
+}
+
+void StepControl::playFromClickedBeat(int ticks) {
+    if (precountCancelled_) return;
+    clickedPositionPending_ = true;
+    const bool withoutPrecount = options_.precountMode == 0;
+    if (withoutPrecount || precount()) {
+        startAt(core_.slotStart(core_.shownSlot) + core_.stepsPerBar() * ticks / 48, true, host_.pageHold());
+        if (withoutPrecount) {
+            host_.playingStateChanged(true);
+            host_.showPlayButton(PlayButtonLook::Lit);
+            host_.showPendingMarker(true);
+            const Stopwatch watch(*clock_);
+            waitUntil(watch, 250, false);
+            host_.showPendingMarker(false);
+        }
+    }
+    clickedPositionPending_ = false;
+    host_.showPendingMarker(false);
+}
+
+bool StepControl::waitUntil(const Stopwatch& watch, int ms, bool cancellable) {
+    while (watch.elapsedMs() < ms) {
+        host_.waitPass();
+        if (cancellable && precountCancelled_) {
+            precountCancelled_ = false;
+            return false;
+        }
+    }
+    return true;
+}
+
+bool StepControl::precount() {
+    if (precountRunning_ || precountCancelled_) return false;
+    if (options_.precountMode == 0) return true;
+    precountRunning_ = true;
+    if (clickedPositionPending_) host_.redrawPageArea();
+    stopIfRunning();
+    host_.redrawPositionCursor();
+
+    const int sound = options_.precountSound;
+    precountClickKey_ = precountKey(sound);
+    const int velocity = precountVelocity(sound);
+    const int bars = options_.precountMode == 2 ? 2 : 1;
+    const int beatsPerBar = core_.stepsPerBar() / core_.stepsPerBeat();
+    const double halfBeatMs = 60000.0 / core_.tempo() * 0.5;
+
+    host_.showPlayButton(PlayButtonLook::Precount);
+    if (options_.precountWait >= 0) {
+        const Stopwatch watch(*clock_);
+        const int waitMs = static_cast<int>(std::ldexp(250.0, std::min(options_.precountWait, 8)));
+        if (!waitUntil(watch, waitMs, true)) return false;
+    }
+
+    const Stopwatch watch(*clock_);
+    const double master = core_.muted ? 0.0 : core_.masterVolume;
+    band_.setDrumChannelVolume(static_cast<int>(std::sqrt(std::max(0.0, options_.precountVolume)) * master * 127));
+    const int clicks = bars * beatsPerBar * 2;
+    for (int i = 0; i < clicks; ++i) {
+        const bool even = i % 2 == 0;
+        if (even) {
+            band_.drumNote(precountClickKey_, velocity);
+            precountClickSounding_ = true;
+        }
+        host_.showPlayButton(even ? PlayButtonLook::Lit : PlayButtonLook::Precount);
+        if (clickedPositionPending_) host_.showPendingMarker(even);
+        if (!even) {
+            band_.drumNote(precountClickKey_, 0);
+            precountClickSounding_ = false;
+        }
+        if (!waitUntil(watch, static_cast<int>(std::ceil((i + 1) * halfBeatMs)), true)) return false;
+    }
+    endPrecount();
+    return true;
+}
+
+void StepControl::endPrecount() {
+    precountRunning_ = false;
+    band_.restoreDrumChannelVolume();
+    host_.showPlayButton(PlayButtonLook::Unlit);
+    host_.redrawArrangementDisplay();
+}
+
+void StepControl::cancelPrecount() {
+    if (!precountRunning_) return;
+    precountCancelled_ = true;
+    // A cancel between a click's start and its end would leave it sounding.
+    if (precountClickSounding_) {
+        band_.drumNote(precountClickKey_, 0);
+        precountClickSounding_ = false;
+    }
+    endPrecount();
+}
+
+void StepControl::waitForBoundary() {
+    if (!record_.running) return;
+    const int g = core_.stepsPerBeat() % 3 == 0 ? 3 : 2;
+    const int p0 = absolutePosition();
+    const Stopwatch watch(*clock_);
+    while (record_.running && watch.elapsedMs() < 1000) {
+        host_.waitPass();
+        const int p = absolutePosition();
+        if (p % g + 1 == g || std::abs(p - p0) >= g) break;
+    }
+}

@@ -1,0 +1,147 @@
+#pragma once
+
+#include "common/MillisecondClock.h"
+#include "common/Stopwatch.h"
+#include "model/TransportRecord.h"
+#include "playback/Sequencer.h"
+
+class Accompaniment;
+class ChordPreview;
+class GrAPoint;
+class GrCore;
+class NoteVisualizer;
+class Options;
+
+/// How the play button is drawn while the transport changes state.
+enum class PlayButtonLook { Unlit, Lit, Precount };
+
+/// The transport's window on the rest of the program: the waiting loops'
+/// keep-alive, the page-hold condition and the redraws the transport asks
+/// for. Every redraw does nothing by default, so a headless host (the
+/// command line, the tests) only implements `waitPass`.
+class TransportHost {
+public:
+    virtual ~TransportHost() = default;
+    /// One pass of a waiting loop: a playback step, pending window messages,
+    /// then a sleep of about 2 ms.
+    virtual void waitPass() = 0;
+    /// True while the display holds the current page (selector open, drag).
+    virtual bool pageHold() const { return false; }
+    virtual void showPlayButton(PlayButtonLook) {}
+    /// The playing state changed (the play button's copy of it).
+    virtual void playingStateChanged(bool) {}
+    virtual void redrawPositionCursor() {}
+    virtual void redrawArrangementDisplay() {}
+    virtual void redrawTimeDisplay() {}
+    virtual void redrawPageArea() {}
+    virtual void redrawSequenceStrip() {}
+    /// Draws the marker of a clicked position lit or unlit.
+    virtual void showPendingMarker(bool) {}
+    virtual void closeSelectorPanel() {}
+};
+
+/// The transport: turns elapsed time into whole steps at the session tempo,
+/// keeps the play position (playing slot, page step, style step), holds the
+/// range within which playback wraps, and starts, stops and relocates
+/// playback. It owns the sequencer that does the work of each step.
+class StepControl {
+public:
+    /// Every reference must outlive the transport.
+    /// `activePoint` is the arranging record the renderers read.
+    StepControl(GrCore& core, GrAPoint& activePoint, Accompaniment& band, const Options& options,
+                const MillisecondClock& clock, NoteVisualizer& visualizer, ChordPreview& chordPreview,
+                TransportHost& host);
+
+    bool running() const { return record_.running; }
+    /// The transport fields; the session keeps a copy with each undo entry.
+    const TransportRecord& record() const { return record_; }
+    /// Puts back a copy taken earlier (undo and redo).
+    void setRecord(const TransportRecord& record) { record_ = record; }
+
+    /// Running step count (fractional); the instruments time notes against it.
+    double position() const { return record_.position; }
+    int pageStep() const { return record_.pageStep; }
+    int styleStep() const { return record_.styleStep; }
+    void setPageStep(int step) { record_.pageStep = step; }
+    void setStyleStep(int step) { record_.styleStep = step; }
+    int rangeStart() const { return record_.rangeStart; }
+    int rangeEnd() const { return record_.rangeEnd; }
+    void setRange(int start, int end) {
+        record_.rangeStart = start;
+        record_.rangeEnd = end;
+    }
+    /// Start of the playing slot plus the page step.
+    int absolutePosition() const;
+    /// The fraction of the running count plus the absolute position; for the
+    /// display, the fade-out and tempo-independent relocation.
+    double fractionalPosition() const;
+
+    /// Stopped, range [0, 1), located at 0.
+    void reset();
+    /// Inverts running and locates at the start of the playing slot's page.
+    void toggle();
+    /// The application's start/stop: toggle, and when now running, let the
+    /// first step sound at once.
+    void togglePlayback();
+    /// Moves the play head to `step` (absolute), silencing every part; starts
+    /// the transport when `start` is set, never stops it.
+    void locate(int step, bool start);
+    /// True when a step is due; advances the position. See the comments in
+    /// the source for the resynchronisation after a stall.
+    bool clock();
+    /// The entry of every play command: relocate, reset the fade and run a
+    /// sequencer step at once.
+    void startAt(int step, bool start, bool pageHold);
+
+    // The play commands. Each one stops the transport when it runs.
+    void playFromActualPage();
+    void playFromStart();
+    void playFromLoopStart();
+    /// Plays from `ticks` into the shown page (48 ticks a bar). Ignored while
+    /// a precount was just cancelled.
+    void playFromClickedBeat(int ticks);
+
+    /// The count-in before a start. True to go ahead; false when refused or
+    /// cancelled. Keeps playback and the display alive while it waits.
+    bool precount();
+    /// Cancels a running precount (any key or mouse press).
+    void cancelPrecount();
+    bool precountRunning() const { return precountRunning_; }
+    /// True once after a cancel until the next precount request clears it.
+    bool precountCancelled() const { return precountCancelled_; }
+
+    /// Waits (at most 1 s) until the play head reaches a beat boundary.
+    void waitForBoundary();
+
+    Sequencer& sequencer() { return sequencer_; }
+    const Sequencer& sequencer() const { return sequencer_; }
+    const MillisecondClock& millisecondClock() const { return *clock_; }
+
+    /// Precount click keys and velocities by the option value 0..5.
+    static int precountKey(int sound);
+    static int precountVelocity(int sound);
+
+private:
+    int elapsedMs() const;
+    void restartStopwatch();
+    /// Runs wait passes until `ms` have passed on `watch`; false when a
+    /// precount cancel arrived meanwhile (the mark is then cleared).
+    bool waitUntil(const Stopwatch& watch, int ms, bool cancellable);
+    void endPrecount();
+    void stopIfRunning();
+
+    GrCore& core_;
+    Accompaniment& band_;
+    const Options& options_;
+    const MillisecondClock* clock_;
+    NoteVisualizer& visualizer_;
+    ChordPreview& chordPreview_;
+    TransportHost& host_;
+    TransportRecord record_;
+    Sequencer sequencer_;
+    bool precountRunning_ = false;
+    bool precountCancelled_ = false;
+    bool precountClickSounding_ = false;
+    int precountClickKey_ = 42;
+    bool clickedPositionPending_ = false;
+};
