@@ -2,6 +2,8 @@
 
 #include "styles/BasicInstrumentContext.h"
 #include "styles/Instrument.h"
+#include "styles/InstrumentStyle.h"
+#include "styles/StyleFile.h"
 #include "styles/RecordingChannelOutput.h"
 
 namespace {
@@ -266,6 +268,46 @@ TEST_F(InstrumentTest, VisualizerHearsBothLowFlags) {
     EXPECT_EQ(context.strikes, 1);
     EXPECT_FALSE(context.lastNoteLow);
     EXPECT_TRUE(context.lastInstrumentLow);
+}
+
+TEST_F(InstrumentTest, ApplyingAStyleSetsUpEveryInstrument) {
+    const std::string text =
+        "<Grooveloom Style File>\nname=Test\n"
+        "<tracks>\ntype=0\nmode=1\nprog=0\nvol=100\n<arp>\nlength=16\n36;100;0;0.5\n</arp>\n</tracks>\n"
+        "<tracks>\ntype=1\nmode=1\nprog=33\nvol=80\n<arp>\nlength=16\n48;100;0;1\n</arp>\n</tracks>\n"
+        "<tracks>\ntype=2\nmode=1\nabc=2\nprog=4\npan=20\n<arp>\nlength=16\n60;90;0;1\n</arp>\n</tracks>\n"
+        "</Grooveloom Style File>\n";
+    StyleFile style;
+    ASSERT_TRUE(style.loadFromString(text, 900));
+    ASSERT_EQ(style.tracks.count(), 7);
+
+    Llist<Instrument> instruments;
+    for (int i = 0; i < 7; ++i) instruments.add(Instrument(i, i == 0 ? kDrums : i - 1, &out, &context));
+    instruments.at(3).monophonic = true;  // left over from an earlier style
+    context.mix.mixB = 0.5;
+    applyStyleToInstruments(style, instruments, context.mix, 1.0);
+
+    struct Expected {
+        int program;
+        int volume;
+        bool bass;
+    };
+    const Expected expected[] = {{0, 102, false}, {33, 81, true}, {4, 51, false}, {0, 0, false},
+                                 {0, 0, false},   {0, 0, false},  {0, 0, false}};
+    for (int i = 0; i < 7; ++i) {
+        SCOPED_TRACE(i);
+        const Instrument& instrument = instruments.get(i);
+        EXPECT_EQ(instrument.program, expected[i].program);
+        EXPECT_EQ(instrument.volume(), expected[i].volume);
+        EXPECT_EQ(instrument.monophonic, expected[i].bass);
+        EXPECT_EQ(instrument.lowVisual, expected[i].bass);
+    }
+    // The chord track's own pan, 20 percent, is sent as CC 10 = 25.
+    bool panned = false;
+    for (const Message& message : out.messages) panned = panned || message == cc(1, 10, 25);
+    EXPECT_TRUE(panned);
+    // A track that is Off sounds nothing even when asked.
+    EXPECT_FALSE(instruments.at(4).playNote(60, 100, 1.0, false));
 }
 
 }  // namespace
