@@ -1,6 +1,7 @@
 #include "app/Commands.h"
 
 #include "app/AppPaths.h"
+#include "app/ListDevices.h"
 
 #ifndef GL_VERSION
 #define GL_VERSION "0.0.0"
@@ -15,6 +16,7 @@ int runCommandLine(const CommandLine& commandLine, std::ostream& out, std::ostre
         out << "grooveloom " << GL_VERSION << "\n";
         return 0;
     }
+    if (commandLine.listDevices) return listSystemDevices(out);
     const AppPaths paths = resolveAppPaths(commandLine.configDir, commandLine.dataDir);
     (void)paths;
     err << "grooveloom: this build has no window yet; see --help for what it can do\n";
