@@ -1,0 +1,127 @@
+#include "platform/gui/SdlWindow.h"
+
+#include <SDL.h>
+
+#include "platform/gui/SdlWindowSystem.h"
+
+SdlWindow::SdlWindow(SdlWindowSystem& system, WindowEventHandler& handler, bool popup, int clientWidth,
+                     int clientHeight, const std::string& caption)
+    : system_(system), handler_(handler), popup_(popup), width_(clientWidth), height_(clientHeight) {
+    Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS;
+    if (popup) flags |= SDL_WINDOW_ALWAYS_ON_TOP | SDL_WINDOW_POPUP_MENU | SDL_WINDOW_SKIP_TASKBAR;
+    const DisplayScale& scale = system_.scale();
+    window_ = SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               scale.toScreen(width_), scale.toScreen(height_), flags);
+    if (!window_) return;
+    renderer_ = SDL_CreateRenderer(window_, -1, 0);
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    id_ = SDL_GetWindowID(window_);
+    shown_.create(width_, height_);
+    createTexture();
+    system_.addWindow(this);
+}
+
+SdlWindow::~SdlWindow() {
+    system_.removeWindow(this);
+    if (texture_) SDL_DestroyTexture(texture_);
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+}
+
+void SdlWindow::createTexture() {
+    if (texture_) SDL_DestroyTexture(texture_);
+    texture_ = nullptr;
+    if (!renderer_) return;
+    // Whole-number scales stay crisp; fractional ones are smoothed.
+    const double f = system_.scale().factor();
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, f == static_cast<int>(f) ? "nearest" : "linear");
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING, width_, height_);
+}
+
+void SdlWindow::copyFromImage(const Limage& image, const Rect& clip, int dx, int dy) {
+    if (!shown_.isValid()) return;
+    const Rect r = clip.intersected(shown_.bounds());
+    if (r.isEmpty()) return;
+    for (int y = r.top; y <= r.bottom; ++y) {
+        const std::uint8_t* src = image.row(y - dy) + (r.left - dx) * 3;
+        std::copy(src, src + r.width() * 3, shown_.row(y) + r.left * 3);
+    }
+    if (texture_) {
+        const SDL_Rect area{r.left, r.top, r.width(), r.height()};
+        SDL_UpdateTexture(texture_, &area, shown_.row(r.top) + r.left * 3, shown_.width() * 3);
+    }
+    repaint();
+}
+
+void SdlWindow::repaint() {
+    if (!renderer_ || !texture_ || !visible_) return;
+    SDL_RenderClear(renderer_);
+    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+    SDL_RenderPresent(renderer_);
+}
+
+void SdlWindow::show() {
+    if (!window_) return;
+    popupDismissed_ = false;
+    SDL_ShowWindow(window_);
+    visible_ = true;
+    if (!popup_) {
+        SDL_RaiseWindow(window_);
+        SDL_SetWindowInputFocus(window_);
+    }
+    repaint();
+}
+
+void SdlWindow::hide() {
+    if (window_) SDL_HideWindow(window_);
+    visible_ = false;
+}
+
+void SdlWindow::setBounds(int x, int y, int clientWidth, int clientHeight) {
+    if (!window_) return;
+    const DisplayScale& scale = system_.scale();
+    x_ = x;
+    y_ = y;
+    if (clientWidth != width_ || clientHeight != height_) {
+        width_ = clientWidth;
+        height_ = clientHeight;
+        shown_.create(width_, height_);
+        createTexture();
+    }
+    SDL_SetWindowSize(window_, scale.toScreen(width_), scale.toScreen(height_));
+    SDL_SetWindowPosition(window_, scale.toScreen(x), scale.toScreen(y));
+}
+
+void SdlWindow::refreshPosition() {
+    if (!window_) return;
+    int x = 0, y = 0;
+    SDL_GetWindowPosition(window_, &x, &y);
+    x_ = system_.scale().toImage(x);
+    y_ = system_.scale().toImage(y);
+}
+
+bool SdlWindow::active() const {
+    if (!visible_) return false;
+    // Pop-ups never take the keyboard; they stay active until a press lands
+    // on another window of the program.
+    if (popup_) return !popupDismissed_;
+    return system_.hasFocus(this);
+}
+
+void SdlWindow::setCaption(const std::string& caption) {
+    if (window_) SDL_SetWindowTitle(window_, caption.c_str());
+}
+
+void SdlWindow::setCursor(CursorShape shape) {
+    if (SDL_Cursor* c = system_.cursor(shape)) SDL_SetCursor(c);
+}
+
+void SdlWindow::startTimer(int timerId, int intervalMs, bool oneShot) {
+    system_.startTimer(this, timerId, intervalMs, oneShot);
+}
+
+void SdlWindow::stopTimer(int timerId) { system_.stopTimer(this, timerId); }
+
+void SdlWindow::minimize() {
+    if (window_) SDL_MinimizeWindow(window_);
+}

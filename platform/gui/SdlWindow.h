@@ -1,0 +1,70 @@
+#pragma once
+
+#include <string>
+
+#include "ui/Limage.h"
+#include "ui/WindowSystem.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+class SdlWindowSystem;
+
+/// One SDL window showing a composed image, enlarged by the display scale.
+/// It keeps a copy of what it shows, so exposures repaint without the owner.
+class SdlWindow final : public PlatformWindow {
+public:
+    SdlWindow(SdlWindowSystem& system, WindowEventHandler& handler, bool popup, int clientWidth, int clientHeight,
+              const std::string& caption);
+    ~SdlWindow() override;
+    SdlWindow(const SdlWindow&) = delete;
+    SdlWindow& operator=(const SdlWindow&) = delete;
+
+    bool ok() const { return window_ != nullptr; }
+
+    void copyFromImage(const Limage& image, const Rect& clip, int dx, int dy) override;
+    int clientWidth() const override { return width_; }
+    int clientHeight() const override { return height_; }
+
+    void show() override;
+    void hide() override;
+    bool visible() const override { return visible_; }
+    void setBounds(int x, int y, int clientWidth, int clientHeight) override;
+    int x() const override { return x_; }
+    int y() const override { return y_; }
+    bool active() const override;
+    void setCaption(const std::string& caption) override;
+    void setCursor(CursorShape shape) override;
+    void startTimer(int timerId, int intervalMs, bool oneShot) override;
+    void stopTimer(int timerId) override;
+
+    // Used by the window system when it routes events.
+    WindowEventHandler& handler() { return handler_; }
+    unsigned id() const { return id_; }
+    bool popup() const { return popup_; }
+    void setPopupDismissed() { popupDismissed_ = true; }
+    void minimize();
+    /// Shows the kept copy again (after an exposure or a restore).
+    void repaint();
+    /// The window's current position in screen pixels, read back after the
+    /// window manager may have moved it.
+    void refreshPosition();
+
+private:
+    void createTexture();
+
+    SdlWindowSystem& system_;
+    WindowEventHandler& handler_;
+    bool popup_;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* texture_ = nullptr;
+    Limage shown_;
+    unsigned id_ = 0;
+    int width_;
+    int height_;
+    int x_ = 0;
+    int y_ = 0;
+    bool visible_ = false;
+    bool popupDismissed_ = false;
+};

@@ -1,0 +1,294 @@
+#include "platform/gui/SdlWindowSystem.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/gui/SdlWindow.h"
+#include "ui/KeyCodes.h"
+
+namespace {
+
+InputState inputState(Uint16 mod, Uint32 buttons) {
+    InputState s;
+    s.ctrl = (mod & KMOD_CTRL) != 0;
+    s.shift = (mod & KMOD_SHIFT) != 0;
+    s.alt = (mod & KMOD_ALT) != 0;
+    s.leftButton = (buttons & SDL_BUTTON_LMASK) != 0;
+    return s;
+}
+
+MouseButton mouseButton(Uint8 button) {
+    return button == SDL_BUTTON_RIGHT ? MouseButton::Right
+                                      : (button == SDL_BUTTON_MIDDLE ? MouseButton::Middle : MouseButton::Left);
+}
+
+}  // namespace
+
+SdlWindowSystem::SdlWindowSystem(double scaleSetting) {
+    // Quitting is the program's decision: closing a window asks first.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        error_ = SDL_GetError();
+        return;
+    }
+    ok_ = true;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    focusless_ = driver && (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0);
+    if (scaleSetting >= DisplayScale::minimum) {
+        scale_ = DisplayScale(scaleSetting);
+    } else {
+        float ddpi = 0, hdpi = 0, vdpi = 0;
+        SDL_Rect bounds{0, 0, 0, 0};
+        SDL_GetDisplayBounds(0, &bounds);
+        if (SDL_GetDisplayDPI(0, &ddpi, &hdpi, &vdpi) != 0) hdpi = 96;
+        scale_ = DisplayScale::automatic(hdpi, bounds.w, bounds.h, 1243, 614);
+    }
+    cursors_.assign(7, nullptr);
+}
+
+SdlWindowSystem::~SdlWindowSystem() {
+    for (SDL_Cursor* c : cursors_)
+        if (c) SDL_FreeCursor(c);
+    if (ok_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+std::unique_ptr<PlatformWindow> SdlWindowSystem::createMainWindow(int clientWidth, int clientHeight,
+                                                                  const std::string& caption,
+                                                                  WindowEventHandler& handler) {
+    auto window = std::make_unique<SdlWindow>(*this, handler, false, clientWidth, clientHeight, caption);
+    main_ = window.get();
+    return window;
+}
+
+std::unique_ptr<PlatformWindow> SdlWindowSystem::createPopupWindow(WindowEventHandler& handler) {
+    return std::make_unique<SdlWindow>(*this, handler, true, 1, 1, "");
+}
+
+void SdlWindowSystem::addWindow(SdlWindow* window) { windows_.push_back(window); }
+
+void SdlWindowSystem::removeWindow(SdlWindow* window) {
+    windows_.erase(std::remove(windows_.begin(), windows_.end(), window), windows_.end());
+    timers_.erase(std::remove_if(timers_.begin(), timers_.end(), [&](const Timer& t) { return t.window == window; }),
+                  timers_.end());
+    if (main_ == window) main_ = nullptr;
+}
+
+SdlWindow* SdlWindowSystem::find(std::uint32_t windowId) const {
+    for (SdlWindow* w : windows_)
+        if (w->id() == windowId) return w;
+    return nullptr;
+}
+
+SdlWindow* SdlWindowSystem::keyTarget(std::uint32_t windowId) const {
+    // An open pop-up takes the keys even though the main window keeps the focus.
+    for (auto it = windows_.rbegin(); it != windows_.rend(); ++it)
+        if ((*it)->popup() && (*it)->visible()) return *it;
+    SdlWindow* w = find(windowId);
+    return w ? w : main_;
+}
+
+void SdlWindowSystem::processEvents() {
+    if (!ok_) return;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT:
+                // A termination signal: ask like a close of the main window.
+                if (main_) main_->handler().onCloseQuery();
+                break;
+            case SDL_WINDOWEVENT: {
+                SdlWindow* w = find(e.window.windowID);
+                if (!w) break;
+                switch (e.window.event) {
+                    case SDL_WINDOWEVENT_EXPOSED:
+                    case SDL_WINDOWEVENT_RESTORED:
+                        w->repaint();
+                        w->handler().onPaint();
+                        break;
+                    case SDL_WINDOWEVENT_MOVED: w->refreshPosition(); break;
+                    case SDL_WINDOWEVENT_CLOSE: w->handler().onCloseQuery(); break;
+                    default: break;
+                }
+                break;
+            }
+            case SDL_KEYDOWN:
+            case SDL_KEYUP: {
+                const int code = keyCode(e.key.keysym.sym);
+                SdlWindow* w = keyTarget(e.key.windowID);
+                if (!w || code == 0) break;
+                const InputState s = inputState(e.key.keysym.mod, SDL_GetMouseState(nullptr, nullptr));
+                if (e.type == SDL_KEYDOWN)
+                    w->handler().onKeyDown(code, s);
+                else
+                    w->handler().onKeyUp(code, s);
+                break;
+            }
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP: {
+                SdlWindow* w = find(e.button.windowID);
+                if (!w) break;
+                const int x = scale_.toImage(e.button.x), y = scale_.toImage(e.button.y);
+                const InputState s = inputState(SDL_GetModState(), SDL_GetMouseState(nullptr, nullptr));
+                if (e.type == SDL_MOUSEBUTTONDOWN) {
+                    for (SdlWindow* other : windows_)
+                        if (other != w && other->popup() && other->visible()) other->setPopupDismissed();
+                    w->handler().onMouseDown(x, y, mouseButton(e.button.button), s);
+                } else {
+                    w->handler().onMouseUp(x, y, mouseButton(e.button.button), s);
+                }
+                break;
+            }
+            case SDL_MOUSEMOTION: {
+                SdlWindow* w = find(e.motion.windowID);
+                if (!w) break;
+                w->handler().onMouseMove(scale_.toImage(e.motion.x), scale_.toImage(e.motion.y),
+                                         inputState(SDL_GetModState(), e.motion.state));
+                break;
+            }
+            case SDL_MOUSEWHEEL: {
+                SdlWindow* w = find(e.wheel.windowID);
+                if (!w) break;
+                int x = 0, y = 0;
+                SDL_GetMouseState(&x, &y);
+                w->handler().onMouseWheel(scale_.toImage(x), scale_.toImage(y), e.wheel.y,
+                                          inputState(SDL_GetModState(), 0));
+                break;
+            }
+            default: break;
+        }
+    }
+    fireTimers();
+}
+
+void SdlWindowSystem::startTimer(SdlWindow* window, int timerId, int intervalMs, bool oneShot) {
+    stopTimer(window, timerId);
+    timers_.push_back({window, timerId, SDL_GetTicks() + static_cast<std::uint32_t>(std::max(1, intervalMs)),
+                       std::max(1, intervalMs), oneShot});
+}
+
+void SdlWindowSystem::stopTimer(SdlWindow* window, int timerId) {
+    timers_.erase(std::remove_if(timers_.begin(), timers_.end(),
+                                 [&](const Timer& t) { return t.window == window && t.id == timerId; }),
+                  timers_.end());
+}
+
+void SdlWindowSystem::fireTimers() {
+    const std::uint32_t now = SDL_GetTicks();
+    // Handlers may run loops of their own that come back here, so the due
+    // timers are taken out or rescheduled before any of them runs.
+    std::vector<Timer> due;
+    for (auto it = timers_.begin(); it != timers_.end();) {
+        if (static_cast<std::int32_t>(now - it->due) >= 0) {
+            due.push_back(*it);
+            if (it->oneShot) {
+                it = timers_.erase(it);
+                continue;
+            }
+            it->due = now + static_cast<std::uint32_t>(it->interval);
+        }
+        ++it;
+    }
+    for (const Timer& t : due)
+        if (std::find(windows_.begin(), windows_.end(), t.window) != windows_.end()) t.window->handler().onTimer(t.id);
+}
+
+void SdlWindowSystem::sleepMs(int milliseconds) { SDL_Delay(static_cast<Uint32>(std::max(0, milliseconds))); }
+
+int SdlWindowSystem::screenWidth() const {
+    SDL_Rect r{0, 0, 0, 0};
+    if (!ok_ || SDL_GetDisplayBounds(0, &r) != 0) return 1280;
+    return scale_.toImage(r.w);
+}
+
+int SdlWindowSystem::screenHeight() const {
+    SDL_Rect r{0, 0, 0, 0};
+    if (!ok_ || SDL_GetDisplayBounds(0, &r) != 0) return 800;
+    return scale_.toImage(r.h);
+}
+
+int SdlWindowSystem::monitorCount() const { return ok_ ? std::max(1, SDL_GetNumVideoDisplays()) : 1; }
+
+void SdlWindowSystem::pointerPosition(int& x, int& y) const {
+    int sx = 0, sy = 0;
+    SDL_GetGlobalMouseState(&sx, &sy);
+    x = scale_.toImage(sx);
+    y = scale_.toImage(sy);
+}
+
+bool SdlWindowSystem::hasFocus(const SdlWindow* window) const {
+    if (focusless_) return window->visible();
+    SDL_Window* focus = SDL_GetKeyboardFocus();
+    return focus && SDL_GetWindowID(focus) == window->id();
+}
+
+bool SdlWindowSystem::applicationActive() const {
+    if (focusless_) return main_ && main_->visible();
+    return SDL_GetKeyboardFocus() != nullptr;
+}
+
+void SdlWindowSystem::minimizeApplication() {
+    if (main_) main_->minimize();
+}
+
+InputState SdlWindowSystem::keyboardState() const { return inputState(SDL_GetModState(), 0); }
+
+SDL_Cursor* SdlWindowSystem::cursor(CursorShape shape) {
+    const auto index = static_cast<std::size_t>(shape);
+    if (index >= cursors_.size()) return nullptr;
+    if (!cursors_[index]) {
+        SDL_SystemCursor id = SDL_SYSTEM_CURSOR_ARROW;
+        switch (shape) {
+            case CursorShape::Arrow: id = SDL_SYSTEM_CURSOR_ARROW; break;
+            case CursorShape::Hand: id = SDL_SYSTEM_CURSOR_HAND; break;
+            case CursorShape::SizeWE: id = SDL_SYSTEM_CURSOR_SIZEWE; break;
+            case CursorShape::SizeNS: id = SDL_SYSTEM_CURSOR_SIZENS; break;
+            case CursorShape::Cross: id = SDL_SYSTEM_CURSOR_CROSSHAIR; break;
+            case CursorShape::IBeam: id = SDL_SYSTEM_CURSOR_IBEAM; break;
+            case CursorShape::Wait: id = SDL_SYSTEM_CURSOR_WAIT; break;
+        }
+        cursors_[index] = SDL_CreateSystemCursor(id);
+    }
+    return cursors_[index];
+}
+
+int SdlWindowSystem::keyCode(std::int32_t key) {
+    if (key >= SDLK_a && key <= SDLK_z) return 'A' + (key - SDLK_a);
+    if (key >= SDLK_0 && key <= SDLK_9) return '0' + (key - SDLK_0);
+    if (key >= SDLK_F1 && key <= SDLK_F12) return KeyCode::f1 + (key - SDLK_F1);
+    switch (key) {
+        case SDLK_BACKSPACE: return KeyCode::backspace;
+        case SDLK_TAB: return KeyCode::tab;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: return KeyCode::enter;
+        case SDLK_LSHIFT:
+        case SDLK_RSHIFT: return KeyCode::shift;
+        case SDLK_LCTRL:
+        case SDLK_RCTRL: return KeyCode::control;
+        case SDLK_LALT:
+        case SDLK_RALT: return KeyCode::alt;
+        case SDLK_ESCAPE: return KeyCode::escape;
+        case SDLK_SPACE: return KeyCode::space;
+        case SDLK_PAGEUP: return KeyCode::pageUp;
+        case SDLK_PAGEDOWN: return KeyCode::pageDown;
+        case SDLK_END: return KeyCode::end;
+        case SDLK_HOME: return KeyCode::home;
+        case SDLK_LEFT: return KeyCode::left;
+        case SDLK_UP: return KeyCode::up;
+        case SDLK_RIGHT: return KeyCode::right;
+        case SDLK_DOWN: return KeyCode::down;
+        case SDLK_INSERT: return KeyCode::insert;
+        case SDLK_DELETE: return KeyCode::del;
+        case SDLK_KP_PLUS: return KeyCode::numpadAdd;
+        case SDLK_KP_MINUS: return KeyCode::numpadSubtract;
+        case SDLK_EQUALS:
+        case SDLK_PLUS: return KeyCode::plus;
+        case SDLK_MINUS: return KeyCode::minus;
+        case SDLK_COMMA: return 188;
+        case SDLK_PERIOD: return 190;
+        default: return 0;
+    }
+}

@@ -1,0 +1,399 @@
+#include "ui/Limage.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "ui/Colours.h"
+#include "ui/WindowSurface.h"
+
+bool Limage::create(int width, int height, bool platformBacked) {
+    release();
+    if (width < 1 || height < 1 || width > maxSize || height > maxSize) return false;
+    width_ = width;
+    height_ = height;
+    platformBacked_ = platformBacked;
+    pixels_.assign(static_cast<std::size_t>(width) * height * 3, 0);
+    resetClip();
+    return true;
+}
+
+void Limage::release() {
+    pixels_.clear();
+    pixels_.shrink_to_fit();
+    width_ = height_ = 0;
+    clip_ = Rect::empty();
+}
+
+void Limage::copyFrom(const Limage& other) {
+    if (this == &other) return;
+    width_ = other.width_;
+    height_ = other.height_;
+    platformBacked_ = other.platformBacked_;
+    centred = other.centred;
+    clip_ = other.clip_;
+    pixels_ = other.pixels_;
+}
+
+void Limage::setClip(const Rect& clip) { clip_ = isValid() ? clip.intersected(bounds()) : Rect::empty(); }
+
+void Limage::resetClip() { clip_ = bounds(); }
+
+void Limage::fill(int colour) {
+    if (!isValid()) return;
+    const Rgb c = Colours::split(colour);
+    for (std::size_t i = 0; i < pixels_.size(); i += 3) {
+        pixels_[i] = static_cast<std::uint8_t>(c.red);
+        pixels_[i + 1] = static_cast<std::uint8_t>(c.green);
+        pixels_[i + 2] = static_cast<std::uint8_t>(c.blue);
+    }
+}
+
+void Limage::invert() {
+    for (auto& b : pixels_) b = static_cast<std::uint8_t>(255 - b);
+}
+
+void Limage::toGrey() {
+    for (std::size_t i = 0; i < pixels_.size(); i += 3) {
+        const auto g = static_cast<std::uint8_t>((pixels_[i] + pixels_[i + 1] + pixels_[i + 2]) / 3);
+        pixels_[i] = pixels_[i + 1] = pixels_[i + 2] = g;
+    }
+}
+
+void Limage::tint(const ImageTables& tables, int colour) {
+    const Rgb c = Colours::split(colour);
+    const std::uint8_t* rows[3] = {tables.tintRow(TintTable::Multiply, c.red),
+                                   tables.tintRow(TintTable::Multiply, c.green),
+                                   tables.tintRow(TintTable::Multiply, c.blue)};
+    for (std::size_t i = 0; i < pixels_.size(); ++i) pixels_[i] = rows[i % 3][pixels_[i]];
+}
+
+int Limage::pixel(int x, int y) const {
+    if (!isValid() || x < 0 || y < 0 || x >= width_ || y >= height_) return -1;
+    const std::uint8_t* p = row(y) + x * 3;
+    return Colours::make(p[0], p[1], p[2]);
+}
+
+void Limage::setPixel(int x, int y, int colour) {
+    if (!isValid() || !clip_.contains(x, y)) return;
+    std::uint8_t* p = row(y) + x * 3;
+    p[0] = static_cast<std::uint8_t>(colour & 255);
+    p[1] = static_cast<std::uint8_t>((colour >> 8) & 255);
+    p[2] = static_cast<std::uint8_t>((colour >> 16) & 255);
+}
+
+void Limage::blendPixel(int x, int y, int colour, int coverage) {
+    if (coverage <= 0 || !isValid() || !clip_.contains(x, y)) return;
+    if (coverage > 255) coverage = 255;
+    std::uint8_t* p = row(y) + x * 3;
+    const int c[3] = {colour & 255, (colour >> 8) & 255, (colour >> 16) & 255};
+    for (int i = 0; i < 3; ++i) p[i] = static_cast<std::uint8_t>(p[i] + (c[i] - p[i]) * coverage / 255);
+}
+
+void Limage::hline(int x1, int x2, int y, int colour) {
+    if (x2 < x1) std::swap(x1, x2);
+    if (y < clip_.top || y > clip_.bottom) return;
+    x1 = std::max(x1, clip_.left);
+    x2 = std::min(x2, clip_.right);
+    if (x2 < x1) return;
+    std::uint8_t* p = row(y) + x1 * 3;
+    const auto r = static_cast<std::uint8_t>(colour & 255);
+    const auto g = static_cast<std::uint8_t>((colour >> 8) & 255);
+    const auto b = static_cast<std::uint8_t>((colour >> 16) & 255);
+    for (int x = x1; x <= x2; ++x) {
+        *p++ = r;
+        *p++ = g;
+        *p++ = b;
+    }
+}
+
+void Limage::fillRect(const Rect& rect, int colour) {
+    if (!isValid() || rect.isEmpty()) return;
+    const Rect r = rect.intersected(clip_);
+    if (r.isEmpty()) return;
+    for (int y = r.top; y <= r.bottom; ++y) hline(r.left, r.right, y, colour);
+}
+
+void Limage::frameRect(const Rect& rect, int colour) {
+    if (rect.isEmpty()) return;
+    drawLine(rect.left, rect.top, rect.right, rect.top, colour);
+    drawLine(rect.left, rect.bottom, rect.right, rect.bottom, colour);
+    drawLine(rect.left, rect.top, rect.left, rect.bottom, colour);
+    drawLine(rect.right, rect.top, rect.right, rect.bottom, colour);
+}
+
+void Limage::drawLine(int x1, int y1, int x2, int y2, int colour) {
+    if (!isValid()) return;
+    if (y1 == y2) {
+        if (isValid() && clip_.top <= y1 && y1 <= clip_.bottom) hline(x1, x2, y1, colour);
+        return;
+    }
+    // Lines far outside the image are cut to the clip box first, so a huge
+    // coordinate never makes the loop below run for long.
+    const long long limit = 4LL * maxSize;
+    if (std::llabs(x1) > limit || std::llabs(x2) > limit || std::llabs(y1) > limit || std::llabs(y2) > limit) {
+        const double steps = std::max(std::abs(static_cast<double>(x2) - x1), std::abs(static_cast<double>(y2) - y1));
+        const double fx = (static_cast<double>(x2) - x1) / steps;
+        const double fy = (static_cast<double>(y2) - y1) / steps;
+        // Walk only the stretch whose points can land inside the image.
+        double tMin = 0, tMax = steps;
+        auto cut = [&](double start, double step, double lo, double hi) {
+            if (step == 0) {
+                if (start < lo || start > hi) tMax = -1;
+                return;
+            }
+            double a = (lo - start) / step, b = (hi - start) / step;
+            if (a > b) std::swap(a, b);
+            tMin = std::max(tMin, std::floor(a));
+            tMax = std::min(tMax, std::ceil(b));
+        };
+        cut(x1, fx, clip_.left, clip_.right);
+        cut(y1, fy, clip_.top, clip_.bottom);
+        for (double t = tMin; t <= tMax; t += 1)
+            setPixel(static_cast<int>(std::lround(x1 + fx * t)), static_cast<int>(std::lround(y1 + fy * t)), colour);
+        return;
+    }
+    int dx = std::abs(x2 - x1), sx = x1 < x2 ? 1 : -1;
+    int dy = -std::abs(y2 - y1), sy = y1 < y2 ? 1 : -1;
+    int err = dx + dy;
+    for (;;) {
+        setPixel(x1, y1, colour);
+        if (x1 == x2 && y1 == y2) break;
+        const int e2 = 2 * err;
+        if (e2 >= dy) {
+            err += dy;
+            x1 += sx;
+        }
+        if (e2 <= dx) {
+            err += dx;
+            y1 += sy;
+        }
+    }
+}
+
+void Limage::drawDottedHLine(int x1, int x2, int y, int colour) {
+    if (!isValid()) return;
+    if (x2 < x1) std::swap(x1, x2);
+    // Start at the first dot inside the clip box, keeping the dots' parity.
+    if (x1 < clip_.left) x1 += (clip_.left - x1 + 1) / 2 * 2;
+    for (int x = x1; x <= x2 && x <= clip_.right; x += 2) setPixel(x, y, colour);
+}
+
+void Limage::fillPolygon(const std::vector<Point>& points, int colour) {
+    if (!isValid() || points.size() < 3) return;
+    int top = points[0].y, bottom = points[0].y;
+    for (const Point& p : points) {
+        top = std::min(top, p.y);
+        bottom = std::max(bottom, p.y);
+    }
+    top = std::max(top, clip_.top);
+    bottom = std::min(bottom, clip_.bottom);
+    std::vector<double> crossings;
+    for (int y = top; y <= bottom; ++y) {
+        const double yc = y + 0.5;
+        crossings.clear();
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            const Point& a = points[i];
+            const Point& b = points[(i + 1) % points.size()];
+            if ((a.y <= yc) == (b.y <= yc)) continue;
+            crossings.push_back(a.x + (yc - a.y) * (b.x - a.x) / static_cast<double>(b.y - a.y));
+        }
+        std::sort(crossings.begin(), crossings.end());
+        for (std::size_t i = 0; i + 1 < crossings.size(); i += 2) {
+            // Pixels whose centres lie between the two crossings.
+            const int xa = static_cast<int>(std::ceil(crossings[i] - 0.5));
+            const int xb = static_cast<int>(std::ceil(crossings[i + 1] - 0.5)) - 1;
+            if (xb >= xa) hline(xa, xb, y, colour);
+        }
+    }
+}
+
+void Limage::drawPolygon(const std::vector<Point>& points, int colour) {
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const Point& a = points[i];
+        const Point& b = points[(i + 1) % points.size()];
+        drawLine(a.x, a.y, b.x, b.y, colour);
+    }
+}
+
+namespace {
+
+/// The span of ellipse pixels on row y, or false when the row holds none.
+bool ellipseSpan(int left, int top, int right, int bottom, int y, int& x1, int& x2) {
+    if (y < top || y >= bottom) return false;
+    const double cx = (left + right) / 2.0, cy = (top + bottom) / 2.0;
+    const double a = (right - left) / 2.0, b = (bottom - top) / 2.0;
+    const double dy = (y + 0.5 - cy) / b;
+    const double half = a * std::sqrt(std::max(0.0, 1 - dy * dy));
+    x1 = static_cast<int>(std::ceil(cx - half - 0.5));
+    x2 = static_cast<int>(std::floor(cx + half - 0.5));
+    if (x2 < x1) {
+        // A thin row still gets its middle pixel, so small ellipses have no gaps.
+        x1 = x2 = static_cast<int>(std::floor(cx));
+        if (x1 >= right) x1 = x2 = right - 1;
+    }
+    return true;
+}
+
+}  // namespace
+
+void Limage::fillEllipse(int left, int top, int right, int bottom, int colour) {
+    if (!isValid() || right <= left || bottom <= top) return;
+    for (int y = std::max(top, clip_.top); y < bottom && y <= clip_.bottom; ++y) {
+        int x1 = 0, x2 = 0;
+        if (ellipseSpan(left, top, right, bottom, y, x1, x2)) hline(x1, x2, y, colour);
+    }
+}
+
+void Limage::drawEllipse(int left, int top, int right, int bottom, int colour) {
+    if (!isValid() || right <= left || bottom <= top) return;
+    for (int y = std::max(top, clip_.top); y < bottom && y <= clip_.bottom; ++y) {
+        int x1 = 0, x2 = 0, ax = 0, bx = 0, cx = 0, dx = 0;
+        if (!ellipseSpan(left, top, right, bottom, y, x1, x2)) continue;
+        const bool above = ellipseSpan(left, top, right, bottom, y - 1, ax, bx);
+        const bool below = ellipseSpan(left, top, right, bottom, y + 1, cx, dx);
+        for (int x = std::max(x1, clip_.left); x <= x2 && x <= clip_.right; ++x) {
+            const bool edge = x == x1 || x == x2 || !above || !below || x < ax || x > bx || x < cx || x > dx;
+            if (edge) setPixel(x, y, colour);
+        }
+    }
+}
+
+void Limage::gradient(int x1, int y1, int x2, int y2, int colour1, int colour2, bool horizontal) {
+    if (!isValid() || x2 < x1 || y2 < y1) return;
+    const Rgb a = Colours::split(colour1);
+    const Rgb b = Colours::split(colour2);
+    const int n = horizontal ? x2 - x1 : y2 - y1;
+    for (int i = 0; i <= n; ++i) {
+        auto part = [&](int from, int to) { return n == 0 ? from : from + (to - from) * i / n; };
+        const int c = Colours::make(part(a.red, b.red), part(a.green, b.green), part(a.blue, b.blue));
+        if (horizontal)
+            drawLine(x1 + i, y1, x1 + i, y2, c);
+        else
+            hline(x1, x2, y1 + i, c);
+    }
+}
+
+int Limage::drawText(TextRasterizer& fonts, int x, int y, const std::string& utf8, const FontSpec& font, int colour) {
+    if (utf8.empty()) return 0;
+    const TextMask mask = fonts.render(utf8, font);
+    if (isValid()) {
+        for (int my = 0; my < mask.height; ++my) {
+            const int py = y + my;
+            if (py < clip_.top || py > clip_.bottom) continue;
+            const std::uint8_t* cov = &mask.coverage[static_cast<std::size_t>(my) * mask.width];
+            for (int mx = 0; mx < mask.width; ++mx)
+                if (cov[mx]) blendPixel(x + mx, py, colour, cov[mx]);
+        }
+    }
+    return mask.width;
+}
+
+bool Limage::clipBlit(const Limage& source, int x, int y, BlitArea& area) const {
+    if (!isValid() || !source.isValid() || clip_.isEmpty()) return false;
+    if (source.centred) {
+        x -= source.width_ / 2;
+        y -= source.height_ / 2;
+    }
+    area.originX = x;
+    area.originY = y;
+    const Rect target = Rect{x, y, x + source.width_ - 1, y + source.height_ - 1}.intersected(clip_);
+    if (target.isEmpty()) return false;
+    area.dx = target.left;
+    area.dy = target.top;
+    area.sx = target.left - x;
+    area.sy = target.top - y;
+    area.w = target.width();
+    area.h = target.height();
+    return true;
+}
+
+void Limage::blit(const Limage& source, int x, int y, int key) {
+    BlitArea a;
+    if (!clipBlit(source, x, y, a)) return;
+    const int kr = key & 255, kg = (key >> 8) & 255, kb = (key >> 16) & 255;
+    for (int r = 0; r < a.h; ++r) {
+        const std::uint8_t* s = source.row(a.sy + r) + a.sx * 3;
+        std::uint8_t* d = row(a.dy + r) + a.dx * 3;
+        if (key < 0) {
+            std::copy(s, s + a.w * 3, d);
+            continue;
+        }
+        for (int c = 0; c < a.w; ++c, s += 3, d += 3)
+            if (s[0] != kr || s[1] != kg || s[2] != kb) {
+                d[0] = s[0];
+                d[1] = s[1];
+                d[2] = s[2];
+            }
+    }
+}
+
+void Limage::blitTinted(const Limage& source, int x, int y, const ImageTables& tables, TintTable table,
+                        int tintColour, int key) {
+    BlitArea a;
+    if (!clipBlit(source, x, y, a)) return;
+    const Rgb t = Colours::split(tintColour);
+    const std::uint8_t* rows[3] = {tables.tintRow(table, t.red), tables.tintRow(table, t.green),
+                                   tables.tintRow(table, t.blue)};
+    const int kr = key & 255, kg = (key >> 8) & 255, kb = (key >> 16) & 255;
+    for (int r = 0; r < a.h; ++r) {
+        const std::uint8_t* s = source.row(a.sy + r) + a.sx * 3;
+        std::uint8_t* d = row(a.dy + r) + a.dx * 3;
+        for (int c = 0; c < a.w; ++c, s += 3, d += 3) {
+            if (key >= 0 && s[0] == kr && s[1] == kg && s[2] == kb) continue;
+            d[0] = rows[0][s[0]];
+            d[1] = rows[1][s[1]];
+            d[2] = rows[2][s[2]];
+        }
+    }
+}
+
+void Limage::blitBlended(const Limage& source, int x, int y, const ImageTables& tables, BlendTable table) {
+    BlitArea a;
+    if (!clipBlit(source, x, y, a)) return;
+    for (int r = 0; r < a.h; ++r) {
+        const std::uint8_t* s = source.row(a.sy + r) + a.sx * 3;
+        std::uint8_t* d = row(a.dy + r) + a.dx * 3;
+        for (int i = 0; i < a.w * 3; ++i) d[i] = tables.blendRow(table, s[i])[d[i]];
+    }
+}
+
+void Limage::blitBlendedBorder(const Limage& source, int x, int y, const ImageTables& tables, BlendTable table,
+                               int border) {
+    BlitArea a;
+    if (!clipBlit(source, x, y, a)) return;
+    for (int r = 0; r < a.h; ++r) {
+        const int sy = a.sy + r;
+        const int edgeY = std::min(sy, source.height_ - 1 - sy);
+        const std::uint8_t* s = source.row(sy) + a.sx * 3;
+        std::uint8_t* d = row(a.dy + r) + a.dx * 3;
+        for (int c = 0; c < a.w; ++c, s += 3, d += 3) {
+            const int sx = a.sx + c;
+            const int edge = std::min({edgeY, sx, source.width_ - 1 - sx});
+            for (int i = 0; i < 3; ++i) d[i] = edge >= border ? s[i] : tables.blendRow(table, s[i])[d[i]];
+        }
+    }
+}
+
+void Limage::blitTintedBlended(const Limage& source, int x, int y, const ImageTables& tables, TintTable tintTable,
+                               int tintColour, BlendTable blendTable) {
+    BlitArea a;
+    if (!clipBlit(source, x, y, a)) return;
+    const Rgb t = Colours::split(tintColour);
+    const std::uint8_t* rows[3] = {tables.tintRow(tintTable, t.red), tables.tintRow(tintTable, t.green),
+                                   tables.tintRow(tintTable, t.blue)};
+    for (int r = 0; r < a.h; ++r) {
+        const std::uint8_t* s = source.row(a.sy + r) + a.sx * 3;
+        std::uint8_t* d = row(a.dy + r) + a.dx * 3;
+        for (int i = 0; i < a.w * 3; ++i) d[i] = tables.blendRow(blendTable, rows[i % 3][s[i]])[d[i]];
+    }
+}
+
+void Limage::copyToWindow(const Limage& image, WindowSurface& window, const Rect& rect, int dx, int dy) {
+    if (!image.isValid() || rect.isEmpty()) return;
+    const Rect windowArea{0, 0, window.clientWidth() - 1, window.clientHeight() - 1};
+    const Rect imageArea = image.bounds().offset(dx, dy);
+    const Rect clip = rect.intersected(windowArea).intersected(imageArea);
+    if (clip.isEmpty()) return;
+    window.copyFromImage(image, clip, dx, dy);
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <string>
+
+#include "ui/MenuContents.h"
+#include "ui/StartupNotice.h"
+
+/// What the main window needs from the application object: the narrow seam
+/// between the window shell and the engine that runs headless.
+class ShellApp {
+public:
+    virtual ~ShellApp() = default;
+
+    /// The start-up routine's engine steps (MIDI output, channels, tuning,
+    /// style, new session, the session named on the command line). Runs once.
+    virtual void startUp() = 0;
+    /// One pass of the controller's per-iteration work; begins with a playback step.
+    virtual void tick() = 0;
+    virtual void playbackStep() = 0;
+    virtual bool transportRunning() const = 0;
+    /// Space: play from the actual page, or stop.
+    virtual void togglePlay() = 0;
+    /// The save-changes question; true when it is fine to go on (saved, or
+    /// changes discarded), false when the user cancelled.
+    virtual bool confirmDiscard() = 0;
+    virtual bool wideModel() const = 0;
+    virtual NoticeSettings noticeSettings() const = 0;
+    /// The display text colour as a packed colour.
+    virtual int displayTextColour() const = 0;
+    /// What the menus show.
+    virtual MenuState menuState() const = 0;
+    /// A menu item the shell does not handle itself; false when nothing
+    /// is wired to it yet.
+    virtual bool menuCommand(const MenuEntry& entry) = 0;
+    /// The session's name for the caption line, "" for a new session.
+    virtual std::string sessionName() const = 0;
+};

@@ -1,0 +1,107 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "common/MillisecondClock.h"
+#include "common/Stopwatch.h"
+#include "ui/ImageTables.h"
+#include "ui/Limage.h"
+#include "ui/ShellApp.h"
+#include "ui/StartupNotice.h"
+#include "ui/TFmenu.h"
+#include "ui/WindowSystem.h"
+
+/// The main window: it owns the back buffer the display is composed in,
+/// turns window events into the codes the display expects, and runs the
+/// program's own main loop from its start-up timer.
+class TFmain : public WindowEventHandler {
+public:
+    static constexpr int startupTimer = 1;
+    static constexpr int narrowWidth = 987;
+    static constexpr int wideWidth = 1243;
+    static constexpr int clientHeight = 614;
+    static constexpr int silver = Colours::make(192, 192, 192);
+
+    /// Creates the main window and the menu window; nothing is shown yet.
+    TFmain(WindowSystem& windows, TextRasterizer& fonts, const ImageTables& tables, ShellApp& app,
+           const MillisecondClock& clock);
+    ~TFmain() override;
+
+    /// The create step: back buffer, first drawing, window centred and
+    /// shown, and the 100 ms start-up timer armed.
+    void create();
+    /// Runs the start-up routine once; a second call returns at once.
+    void startUp();
+    /// The main loop; returns when the quit flag is set. Entered once.
+    void mainLoop();
+    /// One tick of the loop as menus and dialogs call it.
+    void tick();
+
+    void requestQuit() { quit_ = true; }
+    void requestMinimize() { minimizeRequest_ = true; }
+    bool quitRequested() const { return quit_; }
+    bool started() const { return started_; }
+    bool looping() const { return looping_; }
+
+    /// Redraws the whole display into the back buffer and shows it.
+    void redrawAll();
+
+    /// Called once the first complete frame is on the screen (for timing).
+    std::function<void()> onFirstFrame;
+
+    int clientWidth() const { return clientWidth_; }
+    const Limage& backBuffer() const { return backBuffer_; }
+    PlatformWindow& window() { return *window_; }
+    TFmenu& menu() { return *menu_; }
+    StartupNotice& notice() { return notice_; }
+
+    // Codes the display's handlers expect.
+    /// 1 left, 2 right, 0 middle.
+    static int buttonCode(MouseButton button);
+    /// For a press: 3 with Alt, else 2 with Shift, else 1 with Ctrl, else 0.
+    static int pressModifier(const InputState& state);
+    /// For moves and releases: 2 with Shift, else 1 with Ctrl, else 0.
+    static int moveModifier(const InputState& state);
+
+    void onPaint() override;
+    void onCloseQuery() override;
+    void onKeyDown(int keyCode, const InputState& state) override;
+    void onKeyUp(int keyCode, const InputState& state) override;
+    void onMouseDown(int x, int y, MouseButton button, const InputState& state) override;
+    void onMouseMove(int x, int y, const InputState& state) override;
+    void onMouseUp(int x, int y, MouseButton button, const InputState& state) override;
+    void onTimer(int timerId) override;
+
+    /// The menu titles of the placeholder display, for hit tests.
+    Rect menuTitleRect(int index) const;
+
+private:
+    void drawDisplay();
+    void present(const Rect& rect);
+    void openMenu(int index);
+    void runMenuEntry(const MenuEntry& entry);
+
+    WindowSystem& windows_;
+    TextRasterizer& fonts_;
+    const ImageTables& tables_;
+    ShellApp& app_;
+    const MillisecondClock& clock_;
+    std::unique_ptr<PlatformWindow> window_;
+    std::unique_ptr<TFmenu> menu_;
+    Limage backBuffer_;
+    StartupNotice notice_;
+    int clientWidth_ = narrowWidth;
+    bool started_ = false;
+    bool looping_ = false;
+    bool quit_ = false;
+    bool minimizeRequest_ = false;
+    bool firstFrameShown_ = false;
+    bool wasRunning_ = false;
+    // A press that closed a menu by landing on the main window; it is handed
+    // to the display once the menu has returned.
+    bool pendingPress_ = false;
+    int pendingX_ = 0, pendingY_ = 0;
+    MouseButton pendingButton_ = MouseButton::Left;
+    InputState pendingState_;
+};
