@@ -14,7 +14,7 @@ namespace {
 
 // FluidSynth's output gain. A full General MIDI mix (seven parts at full
 // volume and velocity) stays below full scale with it; see the device test.
-constexpr double kGain = 0.2;
+constexpr double kGain = 0.15;
 
 }  // namespace
 
