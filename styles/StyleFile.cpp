@@ -30,16 +30,15 @@ void StyleFile::exchange() {
     // in front only pushes more of them out), so later blocks are not built:
     // a damaged file with thousands of blocks costs no more than a scan.
     tracks.clear();
-    const Text_ own = lines;
     std::size_t from = 0;
     int begin = 0;
     int end = 0;
-    while (tracks.count() < trackCount && findBlock(own, trackTag, from, begin, end)) {
+    while (tracks.count() < trackCount && findBlock(lines, trackTag, from, begin, end)) {
         StyleTrack track;
         track.setWriting(false);
         track.setDecimalSeparator(decimalSeparator());
         track.lines.setCapacity(end - begin - 1, false);
-        for (int i = begin + 1; i < end; ++i) track.lines.add(own.get(i));
+        for (int i = begin + 1; i < end; ++i) track.lines.add(lines.get(i));
         track.exchange();
         tracks.add(std::move(track));
         from = static_cast<std::size_t>(end) + 1;
