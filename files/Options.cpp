@@ -5,6 +5,8 @@
 #include <initializer_list>
 #include <utility>
 
+#include "files/format/AtomicFile.h"
+
 namespace {
 
 // Entries whose values count up from `firstValue`.
@@ -83,7 +85,11 @@ void Options::setDefaults() {
 bool Options::load() {
     setDefaults();
     if (path_.empty()) return false;
-    if (!loadFromFile(*this, fileTag, path_)) {
+    // A settings file is a few kilobytes; anything far larger is damaged and
+    // is not worth the memory and time of reading it line by line.
+    constexpr std::size_t largestFile = std::size_t(1) << 20;
+    std::string contents;
+    if (!readWholeFile(path_, contents, largestFile) || !loadFromText(*this, fileTag, contents)) {
         setDefaults();
         return false;
     }

@@ -3,7 +3,7 @@
 #include <charconv>
 #include <clocale>
 #include <cmath>
-#include <cstdio>
+#include <cstdlib>
 #include <limits>
 
 char localeDecimalSeparator() {
@@ -19,13 +19,14 @@ std::string boolToText(bool value) { return value ? "true" : "false"; }
 namespace {
 
 // Fixed notation with at most `decimals` digits after the separator; trailing
-// zeros and a bare separator are dropped ("0.##" style patterns).
+// zeros and a bare separator are dropped ("0.##" style patterns). std::to_chars
+// ignores the C locale, so the separator is exactly the one asked for even
+// after the program has switched LC_NUMERIC to the user's locale.
 std::string fixedTrimmed(double value, int decimals, char separator) {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
-    std::string text = buffer;
-    const auto point = text.find('.');
-    if (point != std::string::npos) {
+    char buffer[400];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+    std::string text(buffer, result.ec == std::errc() ? result.ptr : buffer);
+    if (text.find('.') != std::string::npos) {
         while (!text.empty() && text.back() == '0') text.pop_back();
         if (!text.empty() && text.back() == '.') text.pop_back();
         const auto p = text.find('.');
@@ -37,11 +38,15 @@ std::string fixedTrimmed(double value, int decimals, char separator) {
 
 std::string scientific(double value, char separator) {
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.3e", value);
-    std::string text = buffer;
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, 3);
+    const std::string text(buffer, result.ec == std::errc() ? result.ptr : buffer);
     const auto e = text.find('e');
+    if (e == std::string::npos) return "0";
     std::string mantissa = text.substr(0, e);
-    int exponent = std::atoi(text.c_str() + e + 1);
+    int exponent = 0;
+    const char* first = text.data() + e + 1;
+    if (*first == '+') ++first;
+    std::from_chars(first, text.data() + text.size(), exponent);
     if (mantissa.find('.') != std::string::npos) {
         while (mantissa.back() == '0') mantissa.pop_back();
         if (mantissa.back() == '.') mantissa.pop_back();
@@ -110,7 +115,9 @@ bool parseFloatStrict(std::string_view text, char separator, double& out) {
     }
     const char* first = number.data();
     const char* last = first + number.size();
-    if (*first == '+') ++first;
+    const bool plus = *first == '+';
+    if (plus) ++first;
+    if (first == last || (plus && (*first == '+' || *first == '-'))) return false;
     // Only plain decimal and exponent forms; no "inf", "nan" or hexadecimal.
     for (const char* p = first; p != last; ++p) {
         const char c = *p;

@@ -7,20 +7,130 @@ namespace {
 std::string openingLine(std::string_view tag) { return "<" + std::string(tag) + ">"; }
 std::string closingLine(std::string_view tag) { return "</" + std::string(tag) + ">"; }
 
-// The value of `line` for `key`, or false when the line holds no such key.
-bool lineValue(std::string_view line, std::string_view key, std::string_view& valueOut) {
+// Splits a value line at its first "=" into its key (leading blanks removed)
+// and its value; false for lines without "=" (block tags).
+bool splitKey(std::string_view line, std::string_view& keyOut, std::string_view& valueOut) {
     const auto eq = line.find('=');
     if (eq == std::string_view::npos) return false;
-    std::string_view left = line.substr(0, eq);
-    while (!left.empty() && left.front() == ' ') left.remove_prefix(1);
-    if (left != key) return false;
+    keyOut = line.substr(0, eq);
+    while (!keyOut.empty() && keyOut.front() == ' ') keyOut.remove_prefix(1);
     valueOut = line.substr(eq + 1);
+    return true;
+}
+
+// The value of `line` for `key`, or false when the line holds no such key.
+bool lineValue(std::string_view line, std::string_view key, std::string_view& valueOut) {
+    std::string_view left;
+    std::string_view value;
+    if (!splitKey(line, left, value) || left != key) return false;
+    valueOut = value;
     return true;
 }
 
 }  // namespace
 
 TextStream::TextStream() : separator_(localeDecimalSeparator()) {}
+
+TextStream::TextStream(const TextStream& other)
+    : lines(other.lines), writing_(other.writing_), separator_(other.separator_) {}
+
+TextStream& TextStream::operator=(const TextStream& other) {
+    if (this != &other) {
+        lines = other.lines;
+        writing_ = other.writing_;
+        separator_ = other.separator_;
+    }
+    return *this;
+}
+
+// A hash table from each key to the first line that holds it, so that reading
+// k keys over n lines costs n + k steps instead of k times n. It keeps line
+// numbers only and compares keys against the lines themselves, so it holds
+// 4 bytes per slot. Short line lists are scanned directly.
+class TextStream::KeyIndex {
+public:
+    explicit KeyIndex(const Text_& lines) : lines_(lines) {
+        const int count = lines.count();
+        if (count < minimumLines) return;
+        std::size_t size = 64;
+        while (size < static_cast<std::size_t>(count) * 2) size *= 2;
+        slots_.assign(size, 0);
+        mask_ = size - 1;
+        std::string_view key;
+        std::string_view value;
+        for (int i = 0; i < count; ++i) {
+            if (!splitKey(lines.get(i), key, value)) continue;
+            std::size_t slot = std::hash<std::string_view>{}(key) & mask_;
+            for (;;) {
+                const int held = slots_[slot];
+                if (held == 0) {
+                    slots_[slot] = i + 1;
+                    break;
+                }
+                std::string_view heldKey;
+                splitKey(lines.get(held - 1), heldKey, value);
+                if (heldKey == key) break;  // the first line with a key wins
+                slot = (slot + 1) & mask_;
+            }
+        }
+    }
+
+    bool find(std::string_view key, std::string_view& valueOut) const {
+        if (slots_.empty()) return findValue(lines_, key, valueOut);
+        std::size_t slot = std::hash<std::string_view>{}(key) & mask_;
+        for (;;) {
+            const int held = slots_[slot];
+            if (held == 0) return false;
+            std::string_view heldKey;
+            std::string_view value;
+            splitKey(lines_.get(held - 1), heldKey, value);
+            if (heldKey == key) {
+                valueOut = value;
+                return true;
+            }
+            slot = (slot + 1) & mask_;
+        }
+    }
+
+private:
+    static constexpr int minimumLines = 64;
+
+    const Text_& lines_;
+    std::vector<int> slots_;  // line number + 1; 0 is an empty slot
+    std::size_t mask_ = 0;
+};
+
+// Installs an index over an object's current lines for the length of one
+// exchange, and puts back the one that was in force before.
+class TextStream::IndexScope {
+public:
+    explicit IndexScope(TextStream& stream) : stream_(stream), index_(stream.lines), saved_(stream.index_) {
+        stream_.index_ = &index_;
+    }
+    ~IndexScope() { stream_.index_ = saved_; }
+    IndexScope(const IndexScope&) = delete;
+    IndexScope& operator=(const IndexScope&) = delete;
+
+private:
+    TextStream& stream_;
+    KeyIndex index_;
+    const KeyIndex* saved_;
+};
+
+bool TextStream::lookUp(std::string_view key, std::string_view& valueOut) const {
+    if (index_) return index_->find(key, valueOut);
+    return findValue(lines, key, valueOut);
+}
+
+void TextStream::readChild(TextStream& child, int begin, int end) {
+    child.writing_ = false;
+    child.separator_ = separator_;
+    child.lines.clear();
+    child.lines.setCapacity(end - begin - 1, false);
+    for (int i = begin + 1; i < end; ++i) child.lines.add(lines.get(i));
+    IndexScope scope(child);
+    child.exchange();
+}
 
 bool TextStream::findValue(const Text_& source, std::string_view key, std::string_view& valueOut) {
     for (const std::string& line : source) {
@@ -51,7 +161,7 @@ bool TextStream::value(std::string_view key, int& field) {
         return true;
     }
     std::string_view text;
-    if (!findValue(lines, key, text)) return false;
+    if (!lookUp(key, text)) return false;
     field = textToInt(text);
     return true;
 }
@@ -62,7 +172,7 @@ bool TextStream::value(std::string_view key, bool& field) {
         return true;
     }
     std::string_view text;
-    if (!findValue(lines, key, text)) return false;
+    if (!lookUp(key, text)) return false;
     field = textToBool(text);
     return true;
 }
@@ -73,7 +183,7 @@ bool TextStream::value(std::string_view key, double& field) {
         return true;
     }
     std::string_view text;
-    if (!findValue(lines, key, text)) return false;
+    if (!lookUp(key, text)) return false;
     field = textToFloat(text, separator_);
     return true;
 }
@@ -84,7 +194,7 @@ bool TextStream::value(std::string_view key, std::string& field) {
         return true;
     }
     std::string_view text;
-    if (!findValue(lines, key, text)) return false;
+    if (!lookUp(key, text)) return false;
     field = std::string(text);
     return true;
 }
@@ -143,35 +253,46 @@ bool TextStream::object(std::string_view tag, TextStream& child) {
         if (!tag.empty()) writeLine(closingLine(tag));
         return true;
     }
-    bool found = true;
     if (&child == this) {
-        // Reading an object from its own lines: narrow to the block, then restore.
-        const Text_ own = lines;
-        if (!tag.empty()) {
-            int begin = 0;
-            int end = 0;
-            found = findBlock(own, tag, 0, begin, end);
-            lines.clear();
-            for (int i = begin + 1; found && i < end; ++i) lines.add(own.get(i));
+        // Reading an object from its own lines: narrow to the block, then
+        // restore. The lines are moved, not copied, so an index in force for
+        // the whole list stays valid once they are back.
+        if (tag.empty()) {
+            exchange();
+            return true;
         }
-        exchange();
-        lines = own;
+        Text_ own = std::move(lines);
+        lines = Text_();
+        int begin = 0;
+        int end = 0;
+        const bool found = findBlock(own, tag, 0, begin, end);
+        if (found) {
+            lines.setCapacity(end - begin - 1, false);
+            for (int i = begin + 1; i < end; ++i) lines.add(own.get(i));
+        }
+        {
+            IndexScope scope(*this);
+            exchange();
+        }
+        lines = std::move(own);
         return found;
     }
     if (tag.empty()) {
         child.lines = lines;
-    } else {
-        child.lines.clear();
-        int begin = 0;
-        int end = 0;
-        found = findBlock(lines, tag, 0, begin, end);
-        if (found) {
-            child.lines.setCapacity(end - begin - 1, false);
-            for (int i = begin + 1; i < end; ++i) child.lines.add(lines.get(i));
-        }
+        IndexScope scope(child);
+        child.exchange();
+        return true;
     }
+    int begin = 0;
+    int end = 0;
+    if (findBlock(lines, tag, 0, begin, end)) {
+        readChild(child, begin, end);
+        return true;
+    }
+    // A missing block still runs the exchange, over no lines, so every field keeps its value.
+    child.lines.clear();
     child.exchange();
-    return found;
+    return false;
 }
 
 Text_ splitLines(std::string_view contents) {
@@ -201,7 +322,9 @@ void buildLines(TextStream& object, std::string_view tag) {
     object.lines.add(closingLine(tag));
 }
 
-bool readLines(TextStream& object, std::string_view tag, Text_ all) {
+}  // namespace
+
+bool TextStream::readAll(TextStream& object, std::string_view tag, Text_ all) {
     // Trailing lines made only of control characters (empty lines among them) are dropped.
     while (!all.empty()) {
         const std::string& last = all.get(all.top());
@@ -215,14 +338,24 @@ bool readLines(TextStream& object, std::string_view tag, Text_ all) {
     int begin = 0;
     int end = 0;
     object.lines.clear();
-    if (TextStream::findBlock(all, tag, 0, begin, end)) {
-        object.lines.setCapacity(end - begin - 1, false);
-        for (int i = begin + 1; i < end; ++i) object.lines.add(all.get(i));
+    const bool found = TextStream::findBlock(all, tag, 0, begin, end);
+    // The block's lines are moved into the object for the exchange and back
+    // afterwards, so that a large file is held in memory only once.
+    const int count = found ? end - begin - 1 : 0;
+    object.lines.setCapacity(count, false);
+    for (int i = 0; i < count; ++i) object.lines.add(std::move(all.at(begin + 1 + i)));
+    {
+        IndexScope scope(object);
+        object.exchange();
     }
-    object.exchange();
+    if (object.lines.count() == count) {
+        for (int i = 0; i < count; ++i) all.at(begin + 1 + i) = std::move(object.lines.at(i));
+    }
     object.lines = std::move(all);
     return true;
 }
+
+namespace {
 
 std::string joinLines(const Text_& lines) {
     std::size_t size = 0;
@@ -243,8 +376,28 @@ std::string saveToText(TextStream& object, std::string_view tag) {
     return joinLines(object.lines);
 }
 
+namespace {
+
+// The part of file contents that reading uses: trailing lines made only of
+// control characters are cut off before the text is split into lines, and a
+// text whose first line is not the opening line is refused at once, so a
+// large foreign or damaged file costs one pass over its bytes.
+bool usableContents(std::string_view& contents, std::string_view tag) {
+    std::size_t last = contents.size();
+    while (last > 0 && static_cast<unsigned char>(contents[last - 1]) < 32) --last;
+    if (last == 0) return false;
+    const auto lineEnd = contents.find('\n', last);
+    if (lineEnd != std::string_view::npos) contents = contents.substr(0, lineEnd);
+    std::string_view first = contents.substr(0, contents.find('\n'));
+    if (!first.empty() && first.back() == '\r') first.remove_suffix(1);
+    return first == openingLine(tag);
+}
+
+}  // namespace
+
 bool loadFromText(TextStream& object, std::string_view tag, std::string_view text) {
-    return readLines(object, tag, splitLines(text));
+    if (!usableContents(text, tag)) return false;
+    return TextStream::readAll(object, tag, splitLines(text));
 }
 
 bool saveToFile(TextStream& object, std::string_view tag, const std::string& path) {
@@ -254,8 +407,8 @@ bool saveToFile(TextStream& object, std::string_view tag, const std::string& pat
 }
 
 bool loadFromFile(TextStream& object, std::string_view tag, const std::string& path) {
-    if (path.empty()) return readLines(object, tag, object.lines);
+    if (path.empty()) return TextStream::readAll(object, tag, object.lines);
     std::string contents;
     if (!readWholeFile(path, contents)) return false;
-    return readLines(object, tag, splitLines(contents));
+    return loadFromText(object, tag, contents);
 }

@@ -23,8 +23,10 @@ class TextStream {
 public:
     TextStream();
     virtual ~TextStream() = default;
-    TextStream(const TextStream&) = default;
-    TextStream& operator=(const TextStream&) = default;
+    // Copies take the lines, mode and separator; a lookup index in use by a
+    // running exchange belongs to the original alone.
+    TextStream(const TextStream& other);
+    TextStream& operator=(const TextStream& other);
 
     /// Names the object's fields; see the class comment.
     virtual void exchange() = 0;
@@ -65,20 +67,11 @@ public:
         std::size_t from = 0;
         int begin = 0;
         int end = 0;
-        const Text_ own = lines;
-        while (findBlock(own, tag, from, begin, end)) {
-            T element;
-            list.add(std::move(element));
-            T& added = list.at(list.top());
-            added.setWriting(false);
-            added.setDecimalSeparator(separator_);
-            added.lines.clear();
-            added.lines.setCapacity(end - begin - 1, false);
-            for (int i = begin + 1; i < end; ++i) added.lines.add(own.get(i));
-            added.exchange();
+        while (findBlock(lines, tag, from, begin, end)) {
+            list.add(T{});
+            readChild(list.at(list.top()), begin, end);
             from = static_cast<std::size_t>(end) + 1;
         }
-        lines = own;
         return list.count() > 0;
     }
 
@@ -92,11 +85,27 @@ public:
     static bool findBlock(const Text_& source, std::string_view tag, std::size_t from, int& begin, int& end);
 
 private:
+    friend bool loadFromFile(TextStream& object, std::string_view tag, const std::string& path);
+    friend bool loadFromText(TextStream& object, std::string_view tag, std::string_view text);
+
+    class KeyIndex;
+    class IndexScope;
+
+    // Reads `object` from the whole lines of a file: see loadFromFile.
+    static bool readAll(TextStream& object, std::string_view tag, Text_ all);
+
+    // Reads `child` from the lines strictly between `begin` and `end` of this
+    // object's lines.
+    void readChild(TextStream& child, int begin, int end);
+    // The value of `key` in this object's lines, through the index while one is built.
+    bool lookUp(std::string_view key, std::string_view& valueOut) const;
     bool readList(std::string_view name, Llist<std::string>& list);
     void writeLine(std::string line) { lines.add(std::move(line)); }
 
     bool writing_ = true;
     char separator_;
+    // Set only while an exchange driven by this class runs over long lines.
+    const KeyIndex* index_ = nullptr;
 };
 
 /// Builds the object's lines inside the block `tag` and writes them whole to

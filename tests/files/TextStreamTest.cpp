@@ -1,0 +1,337 @@
+#include "files/format/TextStream.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Note : TextStream {
+    int pitch = 60;
+    std::string name = "C";
+    void exchange() override {
+        value("pitch", pitch);
+        value("name", name);
+    }
+};
+
+struct Settings : TextStream {
+    int count = 7;
+    bool flag = false;
+    double level = 0.5;
+    std::string label = "default";
+    Llist<int> numbers;
+    Llist<std::string> words;
+    Note lead;
+    Llist<Note> notes;
+
+    void exchange() override {
+        value("count", count);
+        value("flag", flag);
+        value("level", level);
+        value("label", label);
+        intList("numbers", numbers);
+        textList("words", words);
+        object("lead", lead);
+        objectList("note", notes);
+    }
+};
+
+std::vector<std::string> lineVector(const Text_& lines) { return std::vector<std::string>(lines.begin(), lines.end()); }
+
+// Reads `body` wrapped in the block "Test".
+bool readBody(TextStream& object, const std::string& body) {
+    return loadFromText(object, "Test", "<Test>\n" + body + "</Test>\n");
+}
+
+Settings filledSettings() {
+    Settings s;
+    s.count = -42;
+    s.flag = true;
+    s.level = 1.125;
+    s.label = "a=b c ";
+    s.numbers.add(3);
+    s.numbers.add(-1);
+    s.words.add("x y");
+    s.words.add("");
+    s.lead.pitch = 64;
+    s.lead.name = "E";
+    Note n;
+    n.pitch = 1;
+    s.notes.add(n);
+    n.pitch = 2;
+    n.name = "second";
+    s.notes.add(n);
+    return s;
+}
+
+}  // namespace
+
+TEST(TextStreamTest, WritesExactlyTheDocumentedLines) {
+    Settings s = filledSettings();
+    s.setDecimalSeparator('.');
+    const std::string text = saveToText(s, "Test");
+    EXPECT_EQ(text,
+              "<Test>\n"
+              "count=-42\n"
+              "flag=true\n"
+              "level=1.125\n"
+              "label=a=b c \n"
+              "<numbers>\ni=3\ni=-1\n</numbers>\n"
+              "<words>\ni=x y\ni=\n</words>\n"
+              "<lead>\npitch=64\nname=E\n</lead>\n"
+              "<note>\npitch=1\nname=C\n</note>\n"
+              "<note>\npitch=2\nname=second\n</note>\n"
+              "</Test>\n");
+}
+
+TEST(TextStreamTest, WritingThenReadingGivesIdenticalLinesAndValues) {
+    for (char separator : {'.', ','}) {
+        SCOPED_TRACE(separator);
+        Settings written = filledSettings();
+        written.setDecimalSeparator(separator);
+        const std::string text = saveToText(written, "Test");
+
+        Settings read;
+        read.setDecimalSeparator(separator);
+        ASSERT_TRUE(loadFromText(read, "Test", text));
+        EXPECT_EQ(read.count, written.count);
+        EXPECT_EQ(read.flag, written.flag);
+        EXPECT_DOUBLE_EQ(read.level, written.level);
+        EXPECT_EQ(read.label, written.label);
+        EXPECT_EQ(read.numbers, written.numbers);
+        EXPECT_EQ(read.words, written.words);
+        EXPECT_EQ(read.lead.pitch, 64);
+        ASSERT_EQ(read.notes.count(), 2);
+        EXPECT_EQ(read.notes.get(1).name, "second");
+        EXPECT_EQ(saveToText(read, "Test"), text);
+    }
+}
+
+TEST(TextStreamTest, ReadingEdgeCases) {
+    struct Case {
+        const char* name;
+        std::string body;
+        int count;
+        bool flag;
+        double level;
+        std::string label;
+    };
+    const Case cases[] = {
+        {"two leading blanks before a key", "  count=5\n", 5, false, 0.5, "default"},
+        {"trailing blank of a text is kept", "label=tail \n", 7, false, 0.5, "tail "},
+        {"leading blank of a text is kept", "label= head\n", 7, false, 0.5, " head"},
+        {"text containing =", "label=a=b\n", 7, false, 0.5, "a=b"},
+        {"empty text", "label=\n", 7, false, 0.5, ""},
+        {"blanks around true", "flag=  true \n", 7, true, 0.5, "default"},
+        {"capital True is false", "flag=True\n", 7, false, 0.5, "default"},
+        {"integer 12abc", "count=12abc\n", 12, false, 0.5, "default"},
+        {"empty integer", "count=\n", 0, false, 0.5, "default"},
+        {"float with the other separator", "level=0,5\n", 7, false, 0.5, "default"},
+        {"float abc", "level=abc\n", 7, false, 1.0, "default"},
+        {"first matching line wins", "count=1\ncount=2\n", 1, false, 0.5, "default"},
+        {"keys are case-sensitive", "Count=3\n", 7, false, 0.5, "default"},
+        {"blank after the key is part of the key", "count =3\n", 7, false, 0.5, "default"},
+        {"a nested key is found when the own key is missing", "<lead>\ncount=9\n</lead>\n", 9, false, 0.5,
+         "default"},
+        {"lines without = are skipped", "count\nflag=true\n", 7, true, 0.5, "default"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Settings s;
+        s.setDecimalSeparator('.');
+        ASSERT_TRUE(readBody(s, c.body));
+        EXPECT_EQ(s.count, c.count);
+        EXPECT_EQ(s.flag, c.flag);
+        EXPECT_DOUBLE_EQ(s.level, c.level);
+        EXPECT_EQ(s.label, c.label);
+    }
+}
+
+TEST(TextStreamTest, FileLevelAcceptanceAndRejection) {
+    struct Case {
+        const char* name;
+        std::string text;
+        bool accepted;
+        int count;
+    };
+    const Case cases[] = {
+        {"plain LF", "<Test>\ncount=3\n</Test>\n", true, 3},
+        {"CR LF line breaks", "<Test>\r\ncount=3\r\n</Test>\r\n", true, 3},
+        {"no final line break", "<Test>\ncount=3\n</Test>", true, 3},
+        {"trailing empty lines", "<Test>\ncount=3\n</Test>\n\n\r\n\n", true, 3},
+        {"trailing control characters", "<Test>\ncount=3\n</Test>\n\t\x01\n", true, 3},
+        {"trailing line of blanks is kept and harmless", "<Test>\ncount=3\n</Test>\n   \n", true, 3},
+        {"blank after the opening tag", "<Test> \ncount=3\n</Test>\n", false, 7},
+        {"another tag", "<Other>\ncount=3\n</Other>\n", false, 7},
+        {"leading empty line", "\n<Test>\ncount=3\n</Test>\n", false, 7},
+        {"empty text", "", false, 7},
+        {"only empty lines", "\n\n\n", false, 7},
+        {"missing closing line reads nothing", "<Test>\ncount=3\n", true, 7},
+        {"binary junk inside the block", std::string("<Test>\n\0\xff\xfe=\x01\n</Test>\n", 21), true, 7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Settings s;
+        EXPECT_EQ(loadFromText(s, "Test", c.text), c.accepted);
+        EXPECT_EQ(s.count, c.count);
+    }
+}
+
+TEST(TextStreamTest, ListsAndNestedObjects) {
+    struct Case {
+        const char* name;
+        std::string body;
+        std::vector<int> numbers;
+        int notes;
+        int leadPitch;
+    };
+    const Case cases[] = {
+        {"two blocks with the same tag are two elements",
+         "<note>\npitch=1\n</note>\n<note>\npitch=2\n</note>\n", {}, 2, 61},
+        {"absent blocks: empty lists, the nested object keeps its values", "count=1\n", {}, 0, 61},
+        {"a block without its closing line is not found", "<lead>\npitch=70\n<numbers>\ni=1\n</numbers>\n", {1}, 0,
+         61},
+        {"list lines other than i= are ignored", "<numbers>\ni=4\nj=5\n  i=6\nx\n</numbers>\n", {4, 6}, 0, 61},
+        {"a later opening line restarts the block", "<lead>\npitch=1\n<lead>\npitch=2\n</lead>\n", {}, 0, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Settings s;
+        s.numbers.add(9);
+        s.notes.add(Note{});
+        s.lead.pitch = 61;
+        ASSERT_TRUE(readBody(s, c.body));
+        EXPECT_EQ(std::vector<int>(s.numbers.begin(), s.numbers.end()), c.numbers);
+        EXPECT_EQ(s.notes.count(), c.notes);
+        EXPECT_EQ(s.lead.pitch, c.leadPitch);
+    }
+}
+
+TEST(TextStreamTest, ATextEqualToTheClosingLineEndsTheBlockEarly) {
+    Settings written;
+    written.lead.name = "</lead>";
+    written.lead.pitch = 50;
+    const std::string text = saveToText(written, "Test");
+    Settings read;
+    read.lead.pitch = 1;
+    ASSERT_TRUE(loadFromText(read, "Test", text));
+    EXPECT_EQ(read.lead.name, "C") << "values are not escaped, so the name line closes the block";
+    EXPECT_EQ(read.lead.pitch, 50);
+}
+
+TEST(TextStreamTest, ReadingLeavesTheWholeLinesInTheObject) {
+    Settings s;
+    const std::string text = "<Test>\ncount=3\n<lead>\npitch=1\n</lead>\n</Test>\n";
+    ASSERT_TRUE(loadFromText(s, "Test", text));
+    EXPECT_EQ(lineVector(s.lines),
+              (std::vector<std::string>{"<Test>", "count=3", "<lead>", "pitch=1", "</lead>", "</Test>"}));
+    // Loading from the object's own lines (empty file name) reads them again.
+    s.count = 0;
+    ASSERT_TRUE(loadFromFile(s, "Test", ""));
+    EXPECT_EQ(s.count, 3);
+}
+
+TEST(TextStreamTest, AnEmptyTagReadsAndWritesWithoutABlock) {
+    struct Flat : TextStream {
+        Note inner;
+        int own = 0;
+        void exchange() override {
+            value("own", own);
+            object("", inner);
+        }
+    };
+    Flat written;
+    written.own = 4;
+    written.inner.pitch = 33;
+    const std::string text = saveToText(written, "F");
+    EXPECT_EQ(text, "<F>\nown=4\npitch=33\nname=C\n</F>\n");
+    Flat read;
+    ASSERT_TRUE(loadFromText(read, "F", text));
+    EXPECT_EQ(read.inner.pitch, 33);
+    EXPECT_EQ(read.own, 4);
+}
+
+TEST(TextStreamTest, AnObjectCanExchangeItsOwnFieldsInABlockOfItsOwn) {
+    struct Grouped : TextStream {
+        int outer = 0;
+        int inner = 0;
+        bool inGroup = false;
+        void exchange() override {
+            if (inGroup) {
+                value("inner", inner);
+                return;
+            }
+            value("outer", outer);
+            inGroup = true;
+            object("group", *this);
+            inGroup = false;
+        }
+    };
+    Grouped written;
+    written.outer = 1;
+    written.inner = 2;
+    const std::string text = saveToText(written, "G");
+    EXPECT_EQ(text, "<G>\nouter=1\n<group>\ninner=2\n</group>\n</G>\n");
+    Grouped read;
+    ASSERT_TRUE(loadFromText(read, "G", text));
+    EXPECT_EQ(read.outer, 1);
+    EXPECT_EQ(read.inner, 2);
+}
+
+TEST(TextStreamTest, LongLineListsFindTheFirstMatchingLineLikeAShortOne) {
+    // Above a few dozen lines the lookup goes through an index; its answers
+    // must be those of the plain scan.
+    std::string body;
+    for (int i = 0; i < 500; ++i) body += "  k" + std::to_string(i % 50) + "=" + std::to_string(i) + "\n";
+    body += "count=77\nlabel=first\nlabel=second\n<lead>\npitch=12\n</lead>\n";
+    struct Wide : TextStream {
+        int k7 = -1;
+        int k49 = -1;
+        int count = 0;
+        std::string label;
+        std::string missing = "kept";
+        Note lead;
+        void exchange() override {
+            value("k7", k7);
+            value("k49", k49);
+            value("count", count);
+            value("label", label);
+            value("missing", missing);
+            object("lead", lead);
+        }
+    };
+    Wide w;
+    ASSERT_TRUE(readBody(w, body));
+    EXPECT_EQ(w.k7, 7);
+    EXPECT_EQ(w.k49, 49);
+    EXPECT_EQ(w.count, 77);
+    EXPECT_EQ(w.label, "first");
+    EXPECT_EQ(w.missing, "kept");
+    EXPECT_EQ(w.lead.pitch, 12);
+}
+
+TEST(TextStreamTest, SplitLinesAcceptsLfAndCrLf) {
+    EXPECT_EQ(lineVector(splitLines("a\r\nb\nc")), (std::vector<std::string>{"a", "b", "c"}));
+    EXPECT_EQ(lineVector(splitLines("a\n\nb\n")), (std::vector<std::string>{"a", "", "b"}));
+    EXPECT_TRUE(splitLines("").empty());
+}
+
+TEST(TextStreamTest, ManyKeysOverManyLinesAreReadCorrectly) {
+    // Sixty keys after 300000 filler lines: each key must still be found at
+    // its first line, and the filler must not be mistaken for any key.
+    struct ManyKeys : TextStream {
+        int values[60] = {};
+        void exchange() override {
+            for (int i = 0; i < 60; ++i) value("key" + std::to_string(i), values[i]);
+        }
+    };
+    std::string text = "<M>\n";
+    for (int i = 0; i < 300000; ++i) text += i % 2 ? "k=1\n" : "<block>\n";
+    for (int i = 0; i < 60; ++i) text += "key" + std::to_string(i) + "=" + std::to_string(i * 3) + "\n";
+    text += "key5=999\n</M>\n";
+    ManyKeys m;
+    ASSERT_TRUE(loadFromText(m, "M", text));
+    for (int i = 0; i < 60; ++i) EXPECT_EQ(m.values[i], i * 3) << i;
+}
