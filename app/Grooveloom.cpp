@@ -1,0 +1,227 @@
+#include "app/Grooveloom.h"
+
+#include <chrono>
+#include <span>
+#include <thread>
+
+#include "model/MeterConversion.h"
+
+namespace {
+
+void sleepForReal(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+const MillisecondClock& requireClock(const GrooveloomSetup& setup) {
+    static const SystemClock systemClock;
+    return setup.clock != nullptr ? *setup.clock : systemClock;
+}
+
+}  // namespace
+
+Grooveloom::Grooveloom(GrooveloomSetup setup)
+    : setup_(std::move(setup)),
+      clock_(requireClock(setup_)),
+      midi(setup_.devices),
+      styles(setup_.paths.dataDir.empty() ? std::string() : setup_.paths.shippedStylesDir(),
+             setup_.paths.userStylesDir),
+      options(setup_.paths.configDir.empty() ? std::string() : setup_.paths.configFile("options.cfg")),
+      visualizer(clock_),
+      core(newSessionDefaults()),
+      voicing(chordTypes),
+      band(midi, core, instruments, renderers, voicing, activePoint, styles.currentStyle(), random, visualizer),
+      chordPreview(midi, core, voicing, styles.currentStyle(), visualizer, options, clock_),
+      transport(core, activePoint, band, options, clock_, visualizer, chordPreview, *this),
+      customStyleMixes(setup_.paths.configDir),
+      history(core),
+      modifierWatch_(clock_) {
+    if (!setup_.sleep) setup_.sleep = sleepForReal;
+    for (int i = 0; i < instrumentCount; ++i) {
+        instruments.add(Instrument(i, Lmidi::channelOf(i, options.midiChannels), &midi, &band));
+        renderers.emplace_back(i);
+    }
+    bringUpOutput();
+    applyStyle(-1, false, false, false);
+    newSession(true);
+}
+
+Grooveloom::~Grooveloom() {
+    // Leave nothing sounding on the device: stop the parts and the audition
+    // before the device is reset and closed.
+    if (transport.running()) transport.toggle();
+    band.stopAll(false);
+    chordPreview.stop();
+    midi.reset();
+    midi.close();
+    if (setup_.saveSettingsOnExit) {
+        options.save();
+        customStyleMixes.save();
+    }
+}
+
+NewSessionDefaults Grooveloom::newSessionDefaults() const {
+    NewSessionDefaults defaults;
+    defaults.defaultStyle = options.defaultStyle;
+    defaults.flatNotesByDefault = options.flatNotesByDefault;
+    defaults.rootlessVoicing = options.default_rootlessVoicing;
+    defaults.rootlessVoicing_slashChords = options.default_rootlessVoicing_slashChords;
+    defaults.rootlessVoicing_noBass = options.default_rootlessVoicing_noBass;
+    defaults.drop2Voicing = options.default_drop2Voicing;
+    defaults.defaultVoiceLeadingOffset = options.default_defaultVoiceLeadingOffset;
+    return defaults;
+}
+
+void Grooveloom::bringUpOutput() {
+    const Llist<std::string> names = midi.deviceNames();
+    if (options.midiDevice == -2) options.midiDevice = Lmidi::defaultDevice(names);
+    midi.open(options.midiDevice);
+    for (int i = 0; i <= instruments.top(); ++i) {
+        instruments.at(i).setChannel(Lmidi::channelOf(i, options.midiChannels));
+    }
+    midi.masterTuning(options.masterTune_cents, options.masterTune_semitones);
+}
+
+void Grooveloom::startUp() {
+    if (started_) return;
+    started_ = true;
+    bringUpOutput();
+    applyStyle(-1, false, false, false);
+    options.soundCheckDone = true;
+    newSession(false);
+}
+
+void Grooveloom::newSession(bool silent) {
+    if (transport.running()) transport.togglePlayback();
+    core.newSession(newSessionDefaults());
+    for (int i = 0; i <= instruments.top(); ++i) instruments.at(i).reset();
+    for (Arpeggio& renderer : renderers) renderer.reset();
+    transport.reset();
+    applyStyle(-1, true, false, false);
+    if (!silent) {
+        if (view_ != nullptr) view_->redrawAll();
+        history.reset("[New session]");
+    }
+}
+
+bool Grooveloom::applyStyle(int styleId, bool setTempo, bool redraw, bool allowConversion) {
+    const bool reload = styleId == -2;
+    int s = styleId < 0 ? core.style : styleId;
+    if (!reload && !styles.contains(s) && styles.count() > 0) s = styles.styleAt(0).styleNumber;
+    const bool from3 = core.isThreeFour();
+    const bool to3 = reload ? styles.currentStyle().isThreeFour() : styles.isThreeFour(s);
+    const bool toThree = allowConversion && to3 && !from3;
+    const bool toFour = allowConversion && from3 && !to3;
+    const bool active = view_ != nullptr && view_->isActive();
+    if (toThree) {
+        ConfirmRequest ask = confirmConversion;
+        if (view_ != nullptr) {
+            ask = [this](const Llist<std::string>& lines, bool withCancel) { return view_->confirm(lines, withCancel); };
+        }
+        if (!convertSessionMeter(std::span<GrPage>(core.pages), true, ask)) {
+            if (redraw && active) view_->redrawAll();
+            return false;
+        }
+    }
+    const double bars = core.positionInBars(transport.fractionalPosition());
+    if (!reload) {
+        core.style = s;
+        styles.select(s);
+    }
+    band.stopAll(true);
+    core.currentChord.variant = -1;
+    core.chordRecheck = true;
+    const StyleFile& style = styles.currentStyle();
+    core.setStepsPerBeat(style.stepsPerBeat);
+    core.setStepsPerBar(style.stepsPerBar);
+    if ((setTempo && !core.tempoLock) || reload) core.setTempo(style.bpm);
+    for (int i = 0; i <= instruments.top(); ++i) instruments.at(i).reset();
+    for (Arpeggio& renderer : renderers) renderer.reset();
+    for (int i = 0; i < style.tracks.count() && i < instruments.count(); ++i) {
+        const StyleTrack& track = style.tracks.get(i);
+        if (track.mode == StyleTrack::Off) continue;
+        instruments.at(i).monophonic = track.type == StyleTrack::Bass;
+        instruments.at(i).lowVisual = track.type == StyleTrack::Bass;
+        renderers[static_cast<std::size_t>(i)].load(track);
+    }
+    band.applyLevels(true);
+    if (toFour) convertAllPages(std::span<GrPage>(core.pages), false);
+    if (transport.running()) transport.startAt(core.barsToStep(bars), false, pageHoldCondition());
+    if (redraw && active) view_->redrawAll();
+    return true;
+}
+
+void Grooveloom::playbackStep() {
+    if (midi.capturing) return;
+    const bool wasRunning = transport.running();
+    transport.sequencer().step(pageHoldCondition(), false);
+    if (wasRunning && !transport.running()) {
+        redrawPositionCursor();
+        redrawArrangementDisplay();
+        redrawTimeDisplay();
+        playingState = false;
+        showPlayButton(PlayButtonLook::Unlit);
+    }
+}
+
+void Grooveloom::tick() {
+    playbackStep();
+    if (core.playingSlot != core.shownSlot && !pageHoldCondition() && transport.running()) {
+        core.shownSlot = core.playingSlot;
+        if (view_ != nullptr) view_->showPlayingPage();
+    }
+    if (transport.running()) {
+        if (view_ != nullptr) view_->updatePlayingDisplay();
+    } else {
+        chordPreview.tick();
+        if (chordPreview.changed) {
+            chordPreview.changed = false;
+            redrawArrangementDisplay();
+        }
+    }
+}
+
+void Grooveloom::waitPass() {
+    playbackStep();
+    if (view_ != nullptr) view_->processPendingMessages();
+    setup_.sleep(2);
+}
+
+void Grooveloom::runHeadless(double maxSeconds, const bool* quitFlag) {
+    const Stopwatch watch(clock_);
+    while (!quit && (quitFlag == nullptr || !*quitFlag)) {
+        tick();
+        playbackStep();
+        if (!transport.running()) break;
+        if (maxSeconds > 0 && watch.elapsedSeconds() >= maxSeconds) break;
+        setup_.sleep(loopSleepMs());
+    }
+    if (transport.running()) transport.togglePlayback();
+    band.stopAll(false);
+}
+
+void Grooveloom::showPlayButton(PlayButtonLook look) {
+    if (view_ != nullptr) view_->showPlayButton(look);
+}
+void Grooveloom::playingStateChanged(bool playing) {
+    playingState = playing;
+    if (view_ != nullptr) view_->playingStateChanged(playing);
+}
+void Grooveloom::redrawPositionCursor() {
+    if (view_ != nullptr) view_->redrawPositionCursor();
+}
+void Grooveloom::redrawArrangementDisplay() {
+    if (view_ != nullptr) view_->redrawArrangementDisplay();
+}
+void Grooveloom::redrawTimeDisplay() {
+    if (view_ != nullptr) view_->redrawTimeDisplay();
+}
+void Grooveloom::redrawPageArea() {
+    if (view_ != nullptr) view_->redrawPageArea();
+}
+void Grooveloom::redrawSequenceStrip() {
+    if (view_ != nullptr) view_->redrawSequenceStrip();
+}
+void Grooveloom::showPendingMarker(bool lit) {
+    if (view_ != nullptr) view_->showPendingMarker(lit);
+}
+void Grooveloom::closeSelectorPanel() {
+    if (view_ != nullptr) view_->closeSelectorPanel();
+}

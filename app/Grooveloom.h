@@ -1,0 +1,182 @@
+#pragma once
+
+#include <vector>
+
+#include <functional>
+#include <string>
+
+#include "app/AppPaths.h"
+#include "common/Llist.h"
+#include "common/MillisecondClock.h"
+#include "common/RandomSource.h"
+#include "files/Options.h"
+#include "model/ChordTypes.h"
+#include "model/ConfirmRequest.h"
+#include "model/GrAPoint.h"
+#include "model/GrAPointChoices.h"
+#include "model/GrCore.h"
+#include "model/GrHistory.h"
+#include "model/PageClipboard.h"
+#include "playback/BandAccompaniment.h"
+#include "playback/ChordPreview.h"
+#include "playback/Lmidi.h"
+#include "playback/NoteVisualizer.h"
+#include "playback/StepControl.h"
+#include "styles/Arpeggio.h"
+#include "styles/ChordVoicing.h"
+#include "styles/CustomStyleMixes.h"
+#include "styles/Instrument.h"
+#include "styles/Styles.h"
+
+/// The window side of the application as the application object sees it.
+/// Everything has a do-nothing default, so the command line runs without one.
+/// The window implements it and registers itself with `Grooveloom::setView`.
+class AppView {
+public:
+    virtual ~AppView() = default;
+    /// Delivers the window system's pending events (key, mouse, paint).
+    virtual void processPendingMessages() {}
+    /// True while a selector panel is open or a drag or in-place edit runs.
+    virtual bool pageHold() const { return false; }
+    /// True while the program is the active application.
+    virtual bool isActive() const { return false; }
+    /// Asks an OK/Cancel question (style metre conversion); true for OK.
+    virtual bool confirm(const Llist<std::string>& lines, bool withCancel) {
+        (void)lines;
+        (void)withCancel;
+        return true;
+    }
+    /// The display should follow playback to the playing page.
+    virtual void showPlayingPage() {}
+    /// Position cursor, time display and arrangement display while playing.
+    virtual void updatePlayingDisplay() {}
+    /// Redraws everything after a style or session change.
+    virtual void redrawAll() {}
+    /// The transport's redraw requests (see TransportHost).
+    virtual void showPlayButton(PlayButtonLook) {}
+    virtual void playingStateChanged(bool) {}
+    virtual void redrawPositionCursor() {}
+    virtual void redrawArrangementDisplay() {}
+    virtual void redrawTimeDisplay() {}
+    virtual void redrawPageArea() {}
+    virtual void redrawSequenceStrip() {}
+    virtual void showPendingMarker(bool) {}
+    virtual void closeSelectorPanel() {}
+};
+
+/// What the application object is built with.
+struct GrooveloomSetup {
+    AppPaths paths;
+    /// Time base of every stopwatch; must outlive the application object.
+    const MillisecondClock* clock = nullptr;
+    /// Sleeps `ms` milliseconds (tests advance a manual clock instead).
+    std::function<void(int ms)> sleep;
+    /// The MIDI output devices (null: none; every message is dropped).
+    MidiDeviceList* devices = nullptr;
+    /// Write the settings files when the application object ends.
+    bool saveSettingsOnExit = true;
+};
+
+/// The application object: owns every long-lived object, declared in the
+/// order of their creation, so they are built in that order and destroyed in
+/// reverse. It brings the MIDI output and the session up and runs the main
+/// loop's work without a window: `tick` and `playbackStep` are what the
+/// window's main loop calls; `runHeadless` is the loop of the command line.
+///
+/// The seam with the window: construct, `setView`, `startUp`, then on every
+/// pass `tick`, pending messages, `playbackStep`, sleep (`loopSleepMs`).
+class Grooveloom : public TransportHost {
+public:
+    static constexpr int instrumentCount = 7;
+
+    explicit Grooveloom(GrooveloomSetup setup);
+    ~Grooveloom() override;
+    Grooveloom(const Grooveloom&) = delete;
+    Grooveloom& operator=(const Grooveloom&) = delete;
+
+    /// Registers the window (null to detach).
+    void setView(AppView* view) { view_ = view; }
+
+    /// The start-up routine without its window parts: MIDI output, channels,
+    /// tuning, the current style, a new session. Runs once.
+    void startUp();
+    /// Opens the MIDI device of the options (choosing the default device on
+    /// the first start), gives the instruments their channels and sends the
+    /// master tuning.
+    void bringUpOutput();
+
+    /// One transport/sequencer step; handles the end of playback.
+    void playbackStep();
+    /// One pass of the controller's per-iteration work.
+    void tick();
+    /// Milliseconds the main loop sleeps after a pass: 2 while playing, 20 when stopped.
+    int loopSleepMs() const { return transport.running() ? 2 : 20; }
+    /// The page-hold condition: the window holds the current page.
+    bool pageHoldCondition() const { return view_ != nullptr && view_->pageHold(); }
+
+    /// A new session; unless `silent` the undo history restarts too.
+    void newSession(bool silent);
+    /// Applies style `styleId` (-1 the session's, -2 reload the current style
+    /// with its own tempo). With `allowConversion` a change of metre converts
+    /// the pages, asking through the view (or `confirmConversion`) first;
+    /// false when the user refused.
+    bool applyStyle(int styleId, bool setTempo, bool redraw, bool allowConversion);
+
+    /// Plays the session until `quit` is set, the song ends (Repeat Off), or
+    /// `maxSeconds` (when positive) have passed; then stops with every note
+    /// ended. The loop's sleeps are the main loop's.
+    void runHeadless(double maxSeconds, const bool* quit);
+
+    /// Answers the metre conversion question when there is no view.
+    ConfirmRequest confirmConversion;
+
+    // TransportHost.
+    void waitPass() override;
+    bool pageHold() const override { return pageHoldCondition(); }
+    void showPlayButton(PlayButtonLook look) override;
+    void playingStateChanged(bool playing) override;
+    void redrawPositionCursor() override;
+    void redrawArrangementDisplay() override;
+    void redrawTimeDisplay() override;
+    void redrawPageArea() override;
+    void redrawSequenceStrip() override;
+    void showPendingMarker(bool lit) override;
+    void closeSelectorPanel() override;
+
+    bool quit = false;
+    bool minimizeRequest = false;
+    bool playingState = false;
+    bool modifierState = false;
+
+private:
+    GrooveloomSetup setup_;
+    const MillisecondClock& clock_;
+    AppView* view_ = nullptr;
+    bool started_ = false;
+
+public:
+    // The long-lived objects, in the order of their creation.
+    Lmidi midi;
+    ChordTypes chordTypes;
+    GrAPointChoices apointChoices;
+    GrAPoint activePoint;
+    GrAPoint apointClipboard;
+    PageClipboard pageClipboard;
+    Styles styles;
+    Options options;
+    NoteVisualizer visualizer;
+    Llist<Instrument> instruments;
+    std::vector<Arpeggio> renderers;
+    GrCore core;
+    ChordVoicing voicing;
+    RandomSource random;
+    BandAccompaniment band;
+    ChordPreview chordPreview;
+    StepControl transport;
+    CustomStyleMixes customStyleMixes;
+    GrHistory history;
+
+private:
+    NewSessionDefaults newSessionDefaults() const;
+    Stopwatch modifierWatch_;
+};
