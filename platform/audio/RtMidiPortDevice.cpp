@@ -1,5 +1,6 @@
 #include "platform/audio/RtMidiPortDevice.h"
 
+#include <csignal>
 #include <filesystem>
 
 #include "platform/audio/QuietAudioLibraries.h"
@@ -16,6 +17,17 @@ constexpr const char* kClientName = "Grooveloom";
 
 void ignoreRtMidiError(RtMidiError::Type, const std::string&, void*) {}
 
+// JACK's client library talks to its server over sockets; when the server
+// dies, the next write would kill the whole program with SIGPIPE. Ignoring
+// the signal turns that into a failed write, so the device just goes quiet.
+// A handler the program installed itself is left alone.
+void surviveJackServerDeath() {
+    struct sigaction current {};
+    if (sigaction(SIGPIPE, nullptr, &current) == 0 && current.sa_handler == SIG_DFL) {
+        std::signal(SIGPIPE, SIG_IGN);
+    }
+}
+
 bool backendAvailable(RtMidiPortDevice::Backend backend) {
     if (backend == RtMidiPortDevice::Backend::Alsa) {
         std::error_code error;
@@ -29,6 +41,7 @@ bool backendAvailable(RtMidiPortDevice::Backend backend) {
 std::unique_ptr<RtMidiOut> makeOutput(RtMidiPortDevice::Backend backend) {
     quietAudioLibraries();
     if (!backendAvailable(backend)) return nullptr;
+    if (backend == RtMidiPortDevice::Backend::Jack) surviveJackServerDeath();
     const RtMidi::Api api =
         backend == RtMidiPortDevice::Backend::Alsa ? RtMidi::LINUX_ALSA : RtMidi::UNIX_JACK;
     try {

@@ -100,8 +100,8 @@ private:
 TEST(JackMidiTest, NotesPlayedByAnInstrumentArriveOnAJackInput) {
     const std::string jackd = findJackd();
     if (jackd.empty()) GTEST_SKIP() << "jackd is not installed";
-    DummyJackServer server;
-    ASSERT_TRUE(server.start(jackd)) << "the dummy JACK server did not start";
+    auto server = std::make_unique<DummyJackServer>();
+    ASSERT_TRUE(server->start(jackd)) << "the dummy JACK server did not start";
 
     RtMidiIn receiver(RtMidi::UNIX_JACK, "gl-receiver");
     receiver.openVirtualPort("in");
@@ -144,7 +144,14 @@ TEST(JackMidiTest, NotesPlayedByAnInstrumentArriveOnAJackInput) {
     const std::vector<std::vector<unsigned char>> expected = {
         {0xB0, 7, 0}, {0xC0, 0}, {0xB0, 10, 63}, {0xB0, 7, 127}, {0xB0, 64, 0}, {0x90, 40, 100}, {0x90, 40, 0}};
     EXPECT_EQ(received, expected);
+
+    // A server that goes away leaves the program running, its messages dropped.
+    server.reset();
+    bass.playNote(41, 100, 1.0, true);
+    bass.process();
+    bass.stopAll(false);
     midi.close();
+    EXPECT_FALSE(midi.isOpen());
 }
 
 #endif
