@@ -184,9 +184,9 @@ void Grooveloom::waitPass() {
     setup_.sleep(2);
 }
 
-void Grooveloom::runHeadless(double maxSeconds, const bool* quitFlag) {
+void Grooveloom::runHeadless(double maxSeconds, const std::function<bool()>& stopRequested) {
     const Stopwatch watch(clock_);
-    while (!quit && (quitFlag == nullptr || !*quitFlag)) {
+    while (!quit && !(stopRequested && stopRequested())) {
         tick();
         playbackStep();
         if (!transport.running()) break;

@@ -122,10 +122,10 @@ public:
     /// false when the user refused.
     bool applyStyle(int styleId, bool setTempo, bool redraw, bool allowConversion);
 
-    /// Plays the session until `quit` is set, the song ends (Repeat Off), or
-    /// `maxSeconds` (when positive) have passed; then stops with every note
-    /// ended. The loop's sleeps are the main loop's.
-    void runHeadless(double maxSeconds, const bool* quit);
+    /// Plays the session until `stopRequested` answers true, the song ends
+    /// (Repeat Off), or `maxSeconds` (when positive) have passed; then stops
+    /// with every note ended. The loop's sleeps are the main loop's.
+    void runHeadless(double maxSeconds, const std::function<bool()>& stopRequested = {});
 
     /// Answers the metre conversion question when there is no view.
     ConfirmRequest confirmConversion;

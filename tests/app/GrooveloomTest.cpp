@@ -232,7 +232,7 @@ TEST_F(GrooveloomTest, RunHeadlessStopsAtTheSongEndInRepeatOff) {
     app->core.loopMode = 2;
     app->transport.playFromStart();
     const std::uint32_t start = clock.nowMs();
-    app->runHeadless(0, nullptr);
+    app->runHeadless(0);
     EXPECT_FALSE(app->transport.running());
     const double songSeconds = app->core.songLength() * 60.0 / (app->core.tempo() * app->core.stepsPerBeat());
     EXPECT_NEAR((clock.nowMs() - start) / 1000.0, songSeconds, 0.2);
@@ -242,11 +242,10 @@ TEST_F(GrooveloomTest, RunHeadlessStopsAtTheSongEndInRepeatOff) {
 TEST_F(GrooveloomTest, RunHeadlessHonoursItsTimeLimitAndTheQuitFlag) {
     app->transport.playFromStart();
     const std::uint32_t start = clock.nowMs();
-    app->runHeadless(5.0, nullptr);
+    app->runHeadless(5.0);
     EXPECT_NEAR((clock.nowMs() - start) / 1000.0, 5.0, 0.01);
-    bool quitNow = true;
     app->transport.playFromStart();
-    app->runHeadless(0, &quitNow);
+    app->runHeadless(0, [] { return true; });
     EXPECT_FALSE(app->transport.running());
     EXPECT_EQ(soundingNotes(), "");
 }
