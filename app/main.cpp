@@ -1,10 +1,15 @@
 #include <clocale>
 #include <iostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/CommandLine.h"
 #include "app/Commands.h"
+#ifdef GL_HAVE_GUI
+#include "app/AppPaths.h"
+#include "platform/gui/WindowApp.h"
+#endif
 
 int main(int argc, char** argv) {
     // Real numbers in settings and sessions use the user's decimal separator.
@@ -17,5 +22,16 @@ int main(int argc, char** argv) {
         std::cerr << "grooveloom: " << parsed.error << "\n\n" << usageText();
         return 2;
     }
+#ifdef GL_HAVE_GUI
+    // With no export, play or list action the program opens its window.
+    const CommandLine& line = parsed.commandLine;
+    if (!line.help && !line.version && !line.listDevices && !line.play && line.exportPath.empty()) {
+        const AppPaths paths = resolveAppPaths(line.configDir, line.dataDir);
+        ensureDirectory(paths.configDir);
+        WindowAppSettings settings;
+        settings.devices = createSystemMidiDevices();
+        return runWindowApp(line, paths, std::move(settings));
+    }
+#endif
     return runCommandLine(parsed.commandLine, std::cout, std::cerr);
 }

@@ -131,13 +131,16 @@ TextMask FreeTypeRasterizer::render(const std::string& utf8, const FontSpec& req
     const FontSpec font = limited(request);
     const Metrics m = metrics(font);
     TextMask mask;
-    mask.width = textWidth(utf8, font);
+    // Text wider than any image is cut, so a runaway string cannot ask for
+    // hundreds of megabytes of coverage.
+    mask.width = std::min(textWidth(utf8, font), maxMaskWidth);
     mask.height = m.ascent + m.descent;
     mask.baseline = m.ascent;
     if (mask.width <= 0 || mask.height <= 0) return mask;
     mask.coverage.assign(static_cast<std::size_t>(mask.width) * mask.height, 0);
     int pen = 0;
     for (const char32_t code : decode(utf8)) {
+        if (pen >= mask.width) break;
         const Glyph& g = glyph(font, code);
         for (int y = 0; y < g.rows; ++y) {
             const int my = mask.baseline - g.top + y;

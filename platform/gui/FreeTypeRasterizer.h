@@ -23,6 +23,8 @@ public:
     FreeTypeRasterizer& operator=(const FreeTypeRasterizer&) = delete;
 
     static std::vector<std::string> defaultFontPaths();
+    /// The widest coverage mask `render` makes, in pixels.
+    static constexpr int maxMaskWidth = 16384;
 
     bool valid() const { return face_ != nullptr; }
     const std::string& fontPath() const { return fontPath_; }

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "app/AppPaths.h"
+#include "app/CommandLine.h"
+#include "app/Grooveloom.h"
+#include "files/SessionFile.h"
+#include "playback/MidiDeviceList.h"
+#include "ui/ShellApp.h"
+
+class TFmain;
+class WindowSystem;
+
+/// Joins the window shell to the application object: the shell calls the
+/// engine through ShellApp, the engine reaches the window through AppView,
+/// and the session flows ask their questions through SessionHost.
+class GrooveloomShellApp final : public ShellApp, public AppView, public SessionHost {
+public:
+    GrooveloomShellApp(const CommandLine& commandLine, const AppPaths& paths, bool saveSettings,
+                       std::unique_ptr<MidiDeviceList> devices);
+    ~GrooveloomShellApp() override;
+
+    /// Connects the window once it exists; `detach` before it goes away.
+    void attach(TFmain& mainWindow, WindowSystem& windows);
+    void detach();
+
+    Grooveloom& engine() { return *app_; }
+
+    // ShellApp.
+    void startUp() override;
+    void tick() override { app_->tick(); }
+    void playbackStep() override { app_->playbackStep(); }
+    bool transportRunning() const override { return app_->transport.running(); }
+    void togglePlay() override { app_->transport.togglePlayback(); }
+    bool confirmDiscard() override { return session_->confirmDiscard(); }
+    bool wideModel() const override { return app_->options.wideModel; }
+    NoticeSettings noticeSettings() const override;
+    int displayTextColour() const override;
+    MenuState menuState() const override;
+    bool menuCommand(const MenuEntry& entry) override;
+    std::string sessionName() const override;
+
+    // AppView.
+    void processPendingMessages() override;
+    bool isActive() const override;
+    bool confirm(const Llist<std::string>& lines, bool withCancel) override;
+    void redrawAll() override;
+    void playingStateChanged(bool) override { redrawAll(); }
+
+    // SessionHost.
+    void stopPlayback() override;
+    void sessionReset() override;
+    void applySessionStyle() override { app_->applyStyle(-1, false, false, false); }
+    void refresh() override { redrawAll(); }
+    SaveChangesAnswer askSaveChanges(const std::string& question) override;
+    void show(const Llist<std::string>& lines) override;
+
+private:
+    std::string sessionPath_;
+    std::unique_ptr<MidiDeviceList> devices_;
+    std::unique_ptr<Grooveloom> app_;
+    std::unique_ptr<SessionFile> session_;
+    TFmain* main_ = nullptr;
+    WindowSystem* windows_ = nullptr;
+};

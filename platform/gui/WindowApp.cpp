@@ -1,0 +1,49 @@
+#include "platform/gui/WindowApp.h"
+
+#include <cstdlib>
+#include <iostream>
+#include <sys/resource.h>
+
+#include "platform/gui/FreeTypeRasterizer.h"
+#include "platform/gui/GrooveloomShellApp.h"
+#include "platform/gui/SdlWindowSystem.h"
+#include "ui/DisplayScale.h"
+#include "ui/ImageTables.h"
+#include "ui/TFmain.h"
+
+int runWindowApp(const CommandLine& commandLine, const AppPaths& paths, WindowAppSettings settings) {
+    double scale = settings.scale;
+    if (scale <= 0) {
+        const char* env = std::getenv("GROOVELOOM_SCALE");
+        if (!env || !DisplayScale::parse(env, scale)) scale = 0;
+    }
+    // Timing of playback depends on the loop waking up on time; a higher
+    // priority helps where the system allows it and is harmless where not.
+    setpriority(PRIO_PROCESS, 0, -5);
+
+    // The engine comes first, so it outlives the windows that call into it.
+    GrooveloomShellApp app(commandLine, paths, settings.saveSettings, std::move(settings.devices));
+    SdlWindowSystem windows(scale);
+    if (!windows.ok()) {
+        std::cerr << "grooveloom: cannot open a window: " << windows.error() << "\n";
+        return 1;
+    }
+    FreeTypeRasterizer fonts;
+    if (!fonts.valid()) {
+        std::cerr << "grooveloom: no usable font found (looked for Tahoma and DejaVu Sans)\n";
+        return 1;
+    }
+    ImageTables tables;
+    SystemClock clock;
+    TFmain mainWindow(windows, fonts, tables, app, clock);
+    app.attach(mainWindow, windows);
+    if (settings.onFirstFrame) mainWindow.onFirstFrame = [&] { settings.onFirstFrame(mainWindow); };
+    mainWindow.create();
+    // The start-up timer runs the main loop from inside this wait.
+    while (!mainWindow.quitRequested()) {
+        windows.processEvents();
+        if (!mainWindow.quitRequested()) windows.sleepMs(5);
+    }
+    app.detach();
+    return 0;
+}

@@ -1,0 +1,81 @@
+#include "platform/gui/SdlWindowSystem.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "platform/gui/SdlWindow.h"
+#include "ui/Colours.h"
+#include "ui/KeyCodes.h"
+#include "ui/Limage.h"
+
+#include <SDL.h>
+
+TEST(SdlWindowSystemTest, KeyCodesAreTheClassicVirtualKeys) {
+    struct Case {
+        int sdl, expected;
+    };
+    for (const Case c : {Case{SDLK_SPACE, 32}, Case{SDLK_RETURN, 13}, Case{SDLK_ESCAPE, 27}, Case{SDLK_HOME, 36},
+                         Case{SDLK_UP, 38}, Case{SDLK_DOWN, 40}, Case{SDLK_DELETE, 46}, Case{SDLK_r, 82},
+                         Case{SDLK_a, 65}, Case{SDLK_z, 90}, Case{SDLK_EQUALS, 187}, Case{SDLK_MINUS, 189},
+                         Case{SDLK_KP_PLUS, 107}, Case{SDLK_KP_MINUS, 109}, Case{SDLK_LCTRL, 17},
+                         Case{SDLK_RSHIFT, 16}, Case{SDLK_5, '5'}, Case{SDLK_CAPSLOCK, 0}}) {
+        SCOPED_TRACE(c.sdl);
+        EXPECT_EQ(SdlWindowSystem::keyCode(c.sdl), c.expected);
+    }
+}
+
+namespace {
+
+class Handler final : public WindowEventHandler {
+public:
+    void onTimer(int id) override { timers.push_back(id); }
+    void onCloseQuery() override { ++closes; }
+    std::vector<int> timers;
+    int closes = 0;
+};
+
+}  // namespace
+
+TEST(SdlWindowSystemTest, WindowsShowImagesAtTheirSizeAndTimersFire) {
+    SdlWindowSystem windows(1.0);
+    if (!windows.ok()) GTEST_SKIP() << "no video driver: " << windows.error();
+    Handler handler;
+    auto main = windows.createMainWindow(987, 614, "Grooveloom", handler);
+    auto popup = windows.createPopupWindow(handler);
+    EXPECT_EQ(main->clientWidth(), 987);
+    EXPECT_EQ(main->clientHeight(), 614);
+    main->setBounds(10, 20, 987, 614);
+    main->show();
+    EXPECT_TRUE(main->visible());
+    EXPECT_EQ(main->x(), 10);
+    Limage img;
+    img.create(987, 614);
+    img.fill(Colours::make(1, 2, 3));
+    Limage::copyToWindow(img, *main, img.bounds(), 0, 0);
+    popup->setBounds(100, 100, 50, 40);
+    popup->show();
+    EXPECT_EQ(popup->clientWidth(), 50);
+    EXPECT_TRUE(popup->active());
+    popup->hide();
+    EXPECT_FALSE(popup->active());
+    EXPECT_GE(windows.screenWidth(), 1);
+    EXPECT_GE(windows.monitorCount(), 1);
+
+    main->startTimer(7, 10, true);
+    main->startTimer(8, 10, false);
+    for (int i = 0; i < 30 && handler.timers.size() < 4; ++i) {
+        windows.sleepMs(6);
+        windows.processEvents();
+    }
+    EXPECT_EQ(std::count(handler.timers.begin(), handler.timers.end(), 7), 1);
+    EXPECT_GE(std::count(handler.timers.begin(), handler.timers.end(), 8), 2);
+    main->stopTimer(8);
+
+    // A termination request reaches the main window as a close query.
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    windows.processEvents();
+    EXPECT_EQ(handler.closes, 1);
+}
