@@ -2,6 +2,7 @@
 
 #include "app/AppPaths.h"
 #include "app/ListDevices.h"
+#include "app/PlayCommand.h"
 
 #ifndef GL_VERSION
 #define GL_VERSION "0.0.0"
@@ -19,6 +20,7 @@ int runCommandLine(const CommandLine& commandLine, std::ostream& out, std::ostre
     if (commandLine.listDevices) return listSystemDevices(out);
     const AppPaths paths = resolveAppPaths(commandLine.configDir, commandLine.dataDir);
     (void)paths;
+    if (commandLine.play) return runPlayCommand(commandLine, paths, out, err);
     err << "grooveloom: this build has no window yet; see --help for what it can do\n";
     return 1;
 }
