@@ -1,0 +1,375 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "RenderHarness.h"
+#include "files/format/TextStream.h"
+#include "model/GrPage.h"
+#include "styles/Styles.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string stylesFolder = std::string(GL_SOURCE_DATA_DIR) + "/Styles";
+const std::string samplesFolder = std::string(GL_SOURCE_DATA_DIR) + "/Samples";
+
+std::string readWhole(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+struct ShippedFile {
+    fs::path path;
+    int number = -1;
+};
+
+std::vector<ShippedFile> styleFiles() {
+    std::vector<ShippedFile> files;
+    for (const std::string& name : Styles::styleFileNames(stylesFolder)) {
+        files.push_back({fs::path(stylesFolder) / name, Styles::styleNumberOfFileName(name)});
+    }
+    return files;
+}
+
+bool isTraining(int number) { return number >= 90 && number <= 109; }
+
+std::vector<const StyleTrack*> playing(const StyleFile& style) {
+    std::vector<const StyleTrack*> tracks;
+    for (const StyleTrack& track : style.tracks) {
+        if (track.mode != StyleTrack::Off) tracks.push_back(&track);
+    }
+    return tracks;
+}
+
+}  // namespace
+
+TEST(StyleLibraryContentTest, LibraryCoversEveryCategoryMetreAndGrid) {
+    const Styles styles(stylesFolder);
+    ASSERT_GE(styles.count(), 48);
+    std::map<int, int> perCategory;
+    std::set<std::string> names;
+    int threeFour = 0;
+    int triplets = 0;
+    std::set<int> grids;
+    for (int i = 0; i < styles.count(); ++i) {
+        const StyleFile& style = styles.styleAt(i);
+        SCOPED_TRACE(style.name);
+        EXPECT_TRUE(names.insert(style.name).second) << "two styles share a name";
+        ++perCategory[style.category];
+        // Training exercises live in the numbers the About totals leave out, and only there.
+        EXPECT_EQ(style.category == StyleFile::Training, isTraining(style.styleNumber));
+        EXPECT_GE(style.bpm, 50);
+        EXPECT_LE(style.bpm, 210);
+        EXPECT_FALSE(Styles::timeSignatureLabel(style, true).empty());
+        if (style.isThreeFour()) ++threeFour;
+        if (style.stepsPerBeat % 3 == 0) ++triplets;
+        grids.insert(style.stepsPerBeat);
+    }
+    for (int category = StyleFile::Pop; category <= StyleFile::Extra; ++category) {
+        SCOPED_TRACE(category);
+        EXPECT_GE(perCategory[category], 4);
+    }
+    EXPECT_GE(perCategory[StyleFile::Training], 4);
+    EXPECT_GE(threeFour, 8);
+    EXPECT_GE(triplets, 8);
+    EXPECT_EQ(grids, (std::set<int>{2, 3, 4, 6, 8}));
+}
+
+TEST(StyleLibraryContentTest, EveryStyleFileIsWrittenExactlyAsTheProgramSavesIt) {
+    const std::vector<ShippedFile> files = styleFiles();
+    ASSERT_FALSE(files.empty());
+    for (const ShippedFile& file : files) {
+        SCOPED_TRACE(file.path.string());
+        const std::string text = readWhole(file.path);
+        StyleFile style;
+        ASSERT_TRUE(style.loadFromString(text, file.number));
+        EXPECT_EQ(style.saveToString(), text);
+    }
+}
+
+TEST(StyleLibraryContentTest, BandStylesHaveMovingBassAccentedDrumsAndChordLayers) {
+    const Styles styles(stylesFolder);
+    int bandStyles = 0;
+    int allThreeLayers = 0;
+    for (int i = 0; i < styles.count(); ++i) {
+        const StyleFile& style = styles.styleAt(i);
+        SCOPED_TRACE(style.name);
+        const StyleTrack& drums = style.tracks.get(0);
+        ASSERT_EQ(drums.type, StyleTrack::Drums);
+        ASSERT_FALSE(drums.arp.notes.empty());
+        for (const StyleNote& note : drums.arp.notes) {
+            EXPECT_GE(note.key, 35);
+            EXPECT_LE(note.key, 81);
+        }
+        for (const StyleTrack* track : playing(style)) {
+            EXPECT_EQ(track->arp.length % style.stepsPerBar, 0);
+            EXPECT_GE(track->pan, 0);
+            EXPECT_LE(track->pan, 100);
+            for (const StyleNote& note : track->arp.notes) {
+                EXPECT_GE(note.pos, 0);
+                EXPECT_LT(note.pos, track->arp.length);
+                EXPECT_GE(note.vel, 1);
+                EXPECT_LE(note.vel, 127);
+            }
+        }
+        if (style.category == StyleFile::Training) continue;
+        ++bandStyles;
+
+        // Accents and ghost notes: the drum velocities spread widely.
+        int softest = 127;
+        int loudest = 0;
+        for (const StyleNote& note : drums.arp.notes) {
+            softest = std::min(softest, note.vel);
+            loudest = std::max(loudest, note.vel);
+        }
+        EXPECT_GE(loudest - softest, 30);
+
+        int bassTracks = 0;
+        std::set<int> layers;
+        for (const StyleTrack* track : playing(style)) {
+            SCOPED_TRACE("program " + std::to_string(track->prog));
+            if (track->type == StyleTrack::Bass) {
+                ++bassTracks;
+                std::set<int> pitches;
+                for (const StyleNote& note : track->arp.notes) {
+                    EXPECT_GE(note.key + track->key, 28);
+                    EXPECT_LE(note.key + track->key, 55);
+                    pitches.insert(note.key % 12);
+                }
+                // A line that moves, and one that names the chord where it starts.
+                EXPECT_GE(pitches.size(), 2u);
+                ASSERT_FALSE(track->arp.firstLowNotes.empty());
+                for (const StyleNote& note : track->arp.firstLowNotes) EXPECT_EQ(note.key % 12, 0);
+            } else if (track->type != StyleTrack::Drums) {
+                layers.insert(track->abc);
+                // Program 66 turns Sustain into Break, which no chord part here wants.
+                EXPECT_NE(track->prog, 66);
+                for (const StyleNote& note : track->arp.notes) {
+                    // Chord parts leave the low register to the bass.
+                    EXPECT_GE(note.key, 60);
+                    if (track->type == StyleTrack::VoicedChords && note.key != 60) {
+                        EXPECT_GE(note.key, 72);
+                        EXPECT_LT(note.key, 72 + track->arp.strumHeight) << "voice beyond the spread";
+                    }
+                    if (track->type == StyleTrack::MappedChords) {
+                        EXPECT_LE(note.key + track->key, 84);
+                    }
+                }
+            }
+        }
+        EXPECT_EQ(bassTracks, 1);
+        layers.erase(StyleTrack::NoLayer);
+        EXPECT_GE(layers.size(), 2u);
+        if (layers.size() == 3) ++allThreeLayers;
+    }
+    EXPECT_GE(allThreeLayers * 4, bandStyles * 3) << "most styles should have all three layers";
+}
+
+TEST(StyleLibraryContentTest, EightBarsOverATestProgressionStayInTheirRegisters) {
+    const Styles styles(stylesFolder);
+    // Major, minor, dominant seventh and slash chords, with ninths and a
+    // diminished chord, changing every two beats.
+    const std::array<GrChord, 8> progression = {
+        GrChord{0, 0}, GrChord{9, 1}, GrChord{7, 4}, GrChord{0, 0, 0, 4},
+        GrChord{5, 6}, GrChord{2, 30}, GrChord{11, 15}, GrChord{10, 0, 0, 0},
+    };
+    for (int i = 0; i < styles.count(); ++i) {
+        const StyleFile& shipped = styles.styleAt(i);
+        SCOPED_TRACE(shipped.name);
+        RenderHarness band;
+        band.style = shipped;
+        band.applyStyle();
+        const int chordSteps = 2 * shipped.stepsPerBeat;
+        std::array<int, StyleFile::trackCount> heard{};
+        for (int step = 0; step < 8 * shipped.stepsPerBar; ++step) {
+            const bool starts = step % chordSteps == 0;
+            if (starts) {
+                band.setChord(progression[static_cast<std::size_t>(step / chordSteps) % progression.size()]);
+            }
+            const bool last = step % chordSteps == chordSteps - 1;
+            for (const HeardNote& note : band.step(starts, starts, false, false, last)) {
+                ++heard[static_cast<std::size_t>(note.track)];
+                const StyleTrack& track = band.style.tracks.get(note.track);
+                SCOPED_TRACE("track " + std::to_string(note.track) + " key " + std::to_string(note.key));
+                if (track.type == StyleTrack::Bass) {
+                    EXPECT_GE(note.key, 28);
+                    EXPECT_LE(note.key, 64);
+                } else if (track.type != StyleTrack::Drums) {
+                    EXPECT_GE(note.key, 40);
+                    EXPECT_LE(note.key, 96);
+                }
+            }
+        }
+        for (int t = 0; t < StyleFile::trackCount; ++t) {
+            if (shipped.tracks.get(t).mode == StyleTrack::Off) continue;
+            EXPECT_GT(heard[static_cast<std::size_t>(t)], 0) << "track " << t << " stayed silent";
+        }
+    }
+}
+
+TEST(StyleLibraryContentTest, AboutTotalsCountTheShippedFiles) {
+    // Counted from the text of the files, independently of the loader.
+    int notes = 0;
+    int tracks = 0;
+    int count = 0;
+    for (const ShippedFile& file : styleFiles()) {
+        if (isTraining(file.number)) continue;
+        ++count;
+        std::istringstream in(readWhole(file.path));
+        std::string line;
+        bool trackPlays = false;
+        while (std::getline(in, line)) {
+            if (line.rfind("mode=", 0) == 0) {
+                trackPlays = line != "mode=0";
+                if (trackPlays) ++tracks;
+            } else if (line.find(';') != std::string::npos && trackPlays) {
+                ++notes;
+            }
+        }
+    }
+    const Styles styles(stylesFolder);
+    EXPECT_EQ(styles.styleCount(), count);
+    EXPECT_EQ(styles.totalTracks(), tracks);
+    EXPECT_EQ(styles.totalNotes(), notes);
+    EXPECT_GE(count, 40);
+}
+
+namespace {
+
+/// The parts of a session file that a sample must get right, read with the
+/// same page and chord classes the program uses.
+class SampleSession : public TextStream {
+public:
+    void exchange() override {
+        value("fileVersion", version);
+        value("style", style);
+        value("bpm", bpm);
+        value("loopStart", loopStart);
+        value("loopEnd", loopEnd);
+        value("loopRegionActive", loopRegionActive);
+        value("fadeOutMode", fadeOutMode);
+        for (int i = 0; i < 36; ++i) {
+            const auto index = static_cast<std::size_t>(i);
+            present[index] = object("chord page " + std::to_string(i), pages[index]);
+        }
+        intList("pageSlots", slots);
+    }
+
+    std::string version;
+    int style = -1;
+    int bpm = 0;
+    int loopStart = -1;
+    int loopEnd = -1;
+    bool loopRegionActive = false;
+    int fadeOutMode = 0;
+    std::array<GrPage, 36> pages;
+    std::array<bool, 36> present{};
+    Llist<int> slots;
+};
+
+std::vector<fs::path> sampleFiles() {
+    std::vector<fs::path> files;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(samplesFolder, error)) {
+        if (entry.path().extension() == ".grs") files.push_back(entry.path());
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+/// The lines of block `tag` in `lines`, without its tag lines.
+std::vector<std::string> blockLines(const std::vector<std::string>& lines, const std::string& tag) {
+    std::vector<std::string> block;
+    bool inside = false;
+    for (const std::string& line : lines) {
+        if (line == "</" + tag + ">") return block;
+        if (inside) block.push_back(line);
+        if (line == "<" + tag + ">") inside = true;
+    }
+    return {};
+}
+
+}  // namespace
+
+TEST(StyleLibraryContentTest, SamplesUseShippedStylesAndFitTheirPages) {
+    const Styles styles(stylesFolder);
+    const std::vector<fs::path> files = sampleFiles();
+    ASSERT_GE(files.size(), 10u);
+    std::set<std::string> shown;
+    for (const fs::path& path : files) {
+        SCOPED_TRACE(path.filename().string());
+        const std::string text = readWhole(path);
+        SampleSession session;
+        ASSERT_TRUE(loadFromText(session, "Grooveloom Session", text));
+        EXPECT_EQ(session.version, "2.6");
+        ASSERT_TRUE(styles.contains(session.style)) << "style " << session.style;
+        const StyleFile& style = styles.styleAt(styles.indexOf(session.style));
+        const int beatTicks = style.isThreeFour() ? 16 : 12;
+        EXPECT_GE(session.bpm, 40);
+        EXPECT_LE(session.bpm, 220);
+        ASSERT_FALSE(session.slots.empty());
+
+        int songBars = 0;
+        for (int slot : session.slots) {
+            ASSERT_GE(slot, 0);
+            ASSERT_LT(slot, 36);
+            const GrPage& page = session.pages[static_cast<std::size_t>(slot)];
+            EXPECT_GT(page.chordCount(), 0) << "page " << slot << " of the sequence is empty";
+            songBars += page.barCount();
+        }
+        if (session.slots.count() > 1) shown.insert("page sequence");
+        if (session.loopRegionActive) {
+            shown.insert("loop region");
+            EXPECT_GE(session.loopStart, 0);
+            EXPECT_LE(session.loopStart, session.loopEnd);
+            EXPECT_LT(session.loopEnd, songBars);
+        }
+        if (session.fadeOutMode != 0) shown.insert("fade-out");
+        if (style.isThreeFour()) shown.insert("3/4");
+
+        std::vector<std::string> lines;
+        std::istringstream in(text);
+        for (std::string line; std::getline(in, line);) lines.push_back(line);
+        for (std::size_t p = 0; p < 36; ++p) {
+            SCOPED_TRACE("page " + std::to_string(p));
+            ASSERT_TRUE(session.present[p]);
+            GrPage& page = session.pages[p];
+            EXPECT_LE(page.totalLength(), GrPage::maxTicks);
+            for (int c = 0; c < page.chordCount(); ++c) {
+                const GrChord chord = page.chordAt(c);
+                EXPECT_EQ(chord.len % beatTicks, 0) << "chord " << c << " is not on the beat";
+                if (chord.variant >= 24) shown.insert("extended chords");
+                if (chord.effectiveBass() != chord.root) shown.insert("slash chords");
+            }
+            for (int a = 0; a < page.pointCount(); ++a) {
+                const GrAPoint point = page.pointAt(a);
+                EXPECT_EQ(point.pos % beatTicks, 0);
+                if (point.mDrums == 1 || point.mBass == 2 || point.mChords == 2) shown.insert("breaks");
+                if (point.mDrums == 2 && point.mBass == 3 && point.mChords == 3) shown.insert("stops");
+                if (point.mBass == 1 || point.mChords == 1) shown.insert("sustains");
+            }
+            // Each page block is exactly what the page writes back.
+            GrPage copy = page;
+            std::vector<std::string> written;
+            std::istringstream pageText(saveToText(copy, "page"));
+            for (std::string line; std::getline(pageText, line);) written.push_back(line);
+            ASSERT_GE(written.size(), 2u);
+            written = std::vector<std::string>(written.begin() + 1, written.end() - 1);
+            EXPECT_EQ(written, blockLines(lines, "chord page " + std::to_string(p)));
+        }
+    }
+    EXPECT_EQ(shown, (std::set<std::string>{"page sequence", "loop region", "fade-out", "3/4", "extended chords",
+                                            "slash chords", "breaks", "stops", "sustains"}));
+}
