@@ -73,6 +73,12 @@ TEST(RenderShippedStylesTest, EveryStyleRendersTwoBarsInEveryMode) {
             ASSERT_TRUE(band.style.load(shipped.path, shipped.number));
             band.applyStyle();
             const int bar = band.style.stepsPerBar;
+            // Click and training styles may have drums only.
+            bool hasPitched = false;
+            for (int i = 1; i <= band.style.tracks.top(); ++i) {
+                const StyleTrack& track = band.style.tracks.get(i);
+                hasPitched = hasPitched || (track.mode != StyleTrack::Off && !track.arp.notes.empty());
+            }
             const int half = bar / 2;
 
             // A slash chord, an inversion, then a seventh chord under the point.
@@ -136,11 +142,13 @@ TEST(RenderShippedStylesTest, EveryStyleRendersTwoBarsInEveryMode) {
             }
 
             EXPECT_GT(drumNotesFirstBar, 0);
-            EXPECT_GT(pitchedNotesFirstBar, 0);
+            if (hasPitched) {
+                EXPECT_GT(pitchedNotesFirstBar, 0);
+            }
             if (arrangement.bass == 3) {
                 EXPECT_EQ(pitchedNotesAfterPointStart, 0);
             }
-            if (arrangement.bass == 1 || arrangement.bass == 2) {
+            if (hasPitched && (arrangement.bass == 1 || arrangement.bass == 2)) {
                 EXPECT_GT(pitchedNotesAfterPointStart, 0);
             }
             if (arrangement.drums == 2) {
