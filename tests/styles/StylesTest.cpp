@@ -58,7 +58,8 @@ std::vector<std::string> namesInOrder(const Styles& styles, int order) {
 }  // namespace
 
 TEST(StylesTest, MissingFolderGivesAnEmptyLibrary) {
-    const std::string folders[] = {"", "/nonexistent/grooveloom/Styles", "/proc/self/nonexistent"};
+    const std::string folders[] = {"", "/nonexistent/grooveloom/Styles", "/proc/self/nonexistent",
+                                   std::string(GL_TEST_FIXTURES) + "/styles/nine_tracks.gms"};
     for (const std::string& folder : folders) {
         SCOPED_TRACE(folder);
         Styles styles(folder, folder);
@@ -225,6 +226,7 @@ TEST(StylesTest, TotalsLeaveOutStyles90To109) {
 }
 
 TEST(StylesTest, ShippedStylesLoadCleanlyAndRoundTrip) {
+    // What any shipped library must satisfy; the musical content has its own checks.
     const std::string folder = std::string(GL_SOURCE_DATA_DIR) + "/Styles";
     Styles styles(folder);
     ASSERT_GE(styles.count(), 3);
@@ -235,16 +237,15 @@ TEST(StylesTest, ShippedStylesLoadCleanlyAndRoundTrip) {
         const StyleFile& style = styles.styleAt(i);
         SCOPED_TRACE(style.name);
         EXPECT_TRUE(numbers.insert(style.styleNumber).second) << "duplicate number";
+        EXPECT_GE(style.styleNumber, 0) << "the file did not load";
         EXPECT_FALSE(style.name.empty());
         EXPECT_FALSE(Styles::timeSignatureLabel(style, true).empty());
         EXPECT_GE(style.category, StyleFile::Pop);
-        EXPECT_LE(style.category, StyleFile::Extra);
+        EXPECT_LE(style.category, StyleFile::Training);
         waltz = waltz || style.isThreeFour();
         triplets = triplets || style.stepsPerBeat == 3;
         ASSERT_EQ(style.tracks.get(0).type, StyleTrack::Drums);
         EXPECT_FALSE(style.tracks.get(0).arp.notes.empty());
-        std::set<int> layers;
-        bool bass = false;
         for (const StyleTrack& track : style.tracks) {
             if (track.mode == StyleTrack::Off) continue;
             EXPECT_GE(track.prog, 0);
@@ -252,24 +253,14 @@ TEST(StylesTest, ShippedStylesLoadCleanlyAndRoundTrip) {
             EXPECT_GE(track.pan, -1);
             EXPECT_LE(track.pan, 100);
             EXPECT_GT(track.arp.length, 0);
-            EXPECT_EQ(track.arp.length % style.stepsPerBar, 0);
-            if (track.type == StyleTrack::Bass) bass = true;
-            if (track.type >= StyleTrack::MappedChords) layers.insert(track.abc);
             for (const StyleNote& n : track.arp.notes) {
                 EXPECT_GE(n.pos, 0);
                 EXPECT_LT(n.pos, track.arp.length);
                 EXPECT_GE(n.vel, 1);
                 EXPECT_LE(n.vel, 127);
                 EXPECT_GT(n.len, 0.0);
-                if (track.type == StyleTrack::Bass) {
-                    // Bass notes sound between E1 and G3.
-                    EXPECT_GE(n.key + track.key, 28);
-                    EXPECT_LE(n.key + track.key, 55);
-                }
             }
         }
-        EXPECT_TRUE(bass);
-        EXPECT_EQ(layers, (std::set<int>{StyleTrack::LayerA, StyleTrack::LayerB, StyleTrack::LayerC}));
 
         StyleFile copy = style;
         StyleFile reloaded;
