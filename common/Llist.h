@@ -70,8 +70,8 @@ public:
             items_.pop_back();
         }
         if (items_.empty()) {
-            items_.clear();
-            items_.shrink_to_fit();
+            // The list counts as freed; the storage is kept so that a list
+            // that empties and fills again on every note never allocates.
             capacity_ = 0;
         } else if (count() < capacity_ - growthStep_) {
             reserveExactly(count());
@@ -116,7 +116,6 @@ public:
 
     void clear() {
         items_.clear();
-        items_.shrink_to_fit();
         capacity_ = 0;
         cursor = -1;
     }
