@@ -89,7 +89,13 @@ bool Options::load() {
     // is not worth the memory and time of reading it line by line.
     constexpr std::size_t largestFile = std::size_t(1) << 20;
     std::string contents;
-    if (!readWholeFile(path_, contents, largestFile) || !loadFromText(*this, fileTag, contents)) {
+    if (!readWholeFile(path_, contents, largestFile)) return false;
+    return loadText(contents);
+}
+
+bool Options::loadText(std::string_view contents) {
+    setDefaults();
+    if (!loadFromText(*this, fileTag, contents)) {
         setDefaults();
         return false;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "common/Llist.h"
 #include "files/format/TextStream.h"
@@ -113,6 +114,9 @@ public:
     /// cannot be read or is not an options file leaves all defaults.
     /// False when the file could not be used.
     bool load();
+
+    /// The same as `load`, from the contents of a file held in memory.
+    bool loadText(std::string_view contents);
 
     /// Writes keys 1 to 65 to the file (atomically). False when there is no
     /// path or the file cannot be written; the old file then stays intact.
