@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets of tests/fuzz with clang and runs each one for a
-# while, starting from its seed inputs in tests/fuzz/corpus/<name>/.
+# while, starting from its seed inputs in tests/fuzz/corpus/<name>/ (and with
+# the dictionary tests/fuzz/<name>.dict when there is one).
 #
 #   tools/run-fuzzers.sh [SECONDS]    default 30 seconds per fuzzer
 #
@@ -38,8 +39,10 @@ for source in tests/fuzz/*.cpp; do
   if [ -d "tests/fuzz/corpus/$name" ]; then
     cp -r "tests/fuzz/corpus/$name/." "$work/corpus/"
   fi
+  dict=()
+  [ -f "tests/fuzz/$name.dict" ] && dict=(-dict="tests/fuzz/$name.dict")
   echo "== $name for ${seconds}s"
-  if ! "$fuzzer" "$work/corpus" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2560 \
+  if ! "$fuzzer" "$work/corpus" "${dict[@]}" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2560 \
        -max_len=16384 -print_final_stats=1 -artifact_prefix="$work/artifacts/" \
        >"$work/log.txt" 2>&1; then
     tail -n 60 "$work/log.txt" >&2

@@ -27,6 +27,16 @@ bool lineValue(std::string_view line, std::string_view key, std::string_view& va
     return true;
 }
 
+// A text value is one line: a line break inside it would end the value early
+// and turn the rest into a line of its own (possibly a key of some other
+// field), so each one is written as a blank.
+std::string singleLine(std::string text) {
+    for (char& c : text) {
+        if (c == '\n' || c == '\r') c = ' ';
+    }
+    return text;
+}
+
 }  // namespace
 
 TextStream::TextStream() : separator_(localeDecimalSeparator()) {}
@@ -190,7 +200,7 @@ bool TextStream::value(std::string_view key, double& field) {
 
 bool TextStream::value(std::string_view key, std::string& field) {
     if (writing_) {
-        writeLine(std::string(key) + "=" + field);
+        writeLine(std::string(key) + "=" + singleLine(field));
         return true;
     }
     std::string_view text;
@@ -228,7 +238,7 @@ bool TextStream::intList(std::string_view name, Llist<int>& list) {
 bool TextStream::textList(std::string_view name, Llist<std::string>& list) {
     if (writing_) {
         writeLine(openingLine(name));
-        for (const std::string& element : list) writeLine("i=" + element);
+        for (const std::string& element : list) writeLine("i=" + singleLine(element));
         writeLine(closingLine(name));
         return true;
     }

@@ -335,3 +335,19 @@ TEST(TextStreamTest, ManyKeysOverManyLinesAreReadCorrectly) {
     ASSERT_TRUE(loadFromText(m, "M", text));
     for (int i = 0; i < 60; ++i) EXPECT_EQ(m.values[i], i * 3) << i;
 }
+
+TEST(TextStreamTest, LineBreaksInsideTextsAreWrittenAsBlanks) {
+    // Otherwise a folder name holding line breaks could write blocks and keys
+    // of other fields.
+    Settings written;
+    written.label = "a\n<lead>\npitch=99\r\n</lead>";
+    written.words.add("x\ny");
+    const std::string text = saveToText(written, "Test");
+    EXPECT_NE(text.find("\nlabel=a <lead> pitch=99  </lead>\n"), std::string::npos) << text;
+    Settings read;
+    ASSERT_TRUE(loadFromText(read, "Test", text));
+    EXPECT_EQ(read.lead.pitch, 60);
+    EXPECT_EQ(read.label, "a <lead> pitch=99  </lead>");
+    ASSERT_EQ(read.words.count(), 1);
+    EXPECT_EQ(read.words.get(0), "x y");
+}
