@@ -26,6 +26,10 @@
 
 extern char** environ;
 
+// JACK's client library keeps a few small port-connection records it never
+// frees; they are not ours to fix, so the leak checker is told to skip them.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libjack.so\n"; }
+
 namespace {
 
 using namespace std::chrono_literals;
