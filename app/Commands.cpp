@@ -1,6 +1,7 @@
 #include "app/Commands.h"
 
 #include "app/AppPaths.h"
+#include "app/ExportCommand.h"
 #include "app/ListDevices.h"
 #include "app/PlayCommand.h"
 
@@ -21,6 +22,7 @@ int runCommandLine(const CommandLine& commandLine, std::ostream& out, std::ostre
     const AppPaths paths = resolveAppPaths(commandLine.configDir, commandLine.dataDir);
     (void)paths;
     if (commandLine.play) return runPlayCommand(commandLine, paths, out, err);
+    if (!commandLine.exportPath.empty()) return runExportCommand(commandLine, paths, out, err);
     err << "grooveloom: this build has no window yet; see --help for what it can do\n";
     return 1;
 }

@@ -1,6 +1,8 @@
 #include "files/ChordTextExport.h"
 
+#include "files/Options.h"
 #include "files/format/AtomicFile.h"
+#include "model/GrCore.h"
 
 namespace {
 
@@ -21,6 +23,25 @@ void split(const std::string& path, std::string& folder, std::string& name) {
 }
 
 }  // namespace
+
+ChordTextSettings ChordTextSettings::fromOptions(const Options& options) {
+    return {options.exportToText_pages, options.exportToText_bars, options.exportToText_4bars, options.exportToText_dots};
+}
+
+ChordTextSession ChordTextExport::fromCore(const GrCore& core, const ChordTypes& types, const ChordNameSettings& naming,
+                                           const std::string& fileName, const std::string& styleName) {
+    ChordTextSession session;
+    session.fileName = fileName;
+    session.styleName = styleName;
+    session.tempo = core.tempo();
+    session.threeFour = core.isThreeFour();
+    session.sequence = core.pageSequence;
+    for (std::size_t p = 0; p < session.pages.size(); ++p) {
+        for (const GrChord& chord : core.pages[p].chords())
+            session.pages[p].push_back({chord.chordName(types, naming), chord.len});
+    }
+    return session;
+}
 
 std::string ChordTextExport::pageName(int index) {
     if (index >= 0 && index <= 8) return std::string(1, static_cast<char>('1' + index));

@@ -6,6 +6,11 @@
 
 #include "common/Llist.h"
 
+class ChordTypes;
+class GrCore;
+class Options;
+struct ChordNameSettings;
+
 /// One chord as the chord chart shows it.
 struct ChordTextChord {
     std::string name;  ///< the chord's symbol as the session names it
@@ -35,6 +40,8 @@ struct ChordTextSettings {
     bool dots = true;      ///< beat symbol "." instead of "/"
 
     bool operator==(const ChordTextSettings&) const = default;
+
+    static ChordTextSettings fromOptions(const Options& options);
 };
 
 /// Builds the plain-text chord chart of a session and writes it.
@@ -43,6 +50,11 @@ public:
     /// The lines of the chart, already spaced out: the first line is empty and
     /// every line is followed by an empty one.
     static Llist<std::string> exportChordsText(const ChordTextSession& session, const ChordTextSettings& settings);
+
+    /// The chart's input from the live session: chord names spelled as the
+    /// display spells them, `fileName` the session's file ("" when unsaved).
+    static ChordTextSession fromCore(const GrCore& core, const ChordTypes& types, const ChordNameSettings& naming,
+                                     const std::string& fileName, const std::string& styleName);
 
     /// The chord lines of one page (bar mode or plain list).
     static Llist<std::string> pageLines(const std::vector<ChordTextChord>& chords, bool threeFour,

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "files/format/AtomicFile.h"
+#include "playback/MidiExport.h"
 
 namespace {
 
@@ -171,4 +172,9 @@ bool WavRenderer::write(const std::string& path, const std::vector<MidiFileEvent
         return false;
     }
     return true;
+}
+
+bool renderSongToWav(const std::string& path, const RenderedSong& song, std::string* error) {
+    WavRenderer renderer;
+    return renderer.write(path, song.events, song.secondsPerEighth, error);
 }

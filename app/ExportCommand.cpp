@@ -1,0 +1,120 @@
+#include "app/ExportCommand.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <string>
+
+#include "app/Grooveloom.h"
+#include "files/ChordTextExport.h"
+#include "files/MidiFileExport.h"
+#include "files/SessionFile.h"
+#include "playback/MidiExport.h"
+
+namespace {
+
+std::string lowerExtension(const std::string& path) {
+    const auto slash = path.find_last_of('/');
+    const auto dot = path.find_last_of('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return {};
+    std::string extension = path.substr(dot + 1);
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return extension;
+}
+
+void printLines(std::ostream& err, const Llist<std::string>& lines) {
+    for (const std::string& line : lines) err << line << "\n";
+}
+
+/// The session flows on the application object, with reports on standard error.
+class CommandLineSessionHost : public SessionHost {
+public:
+    CommandLineSessionHost(Grooveloom& app, std::ostream& err) : app_(app), err_(err) {}
+
+    void stopPlayback() override {
+        if (app_.transport.running()) app_.transport.togglePlayback();
+    }
+    void sessionReset() override {
+        for (int i = 0; i <= app_.instruments.top(); ++i) app_.instruments.at(i).reset();
+        for (Arpeggio& renderer : app_.renderers) renderer.reset();
+        app_.transport.reset();
+        app_.applyStyle(-1, true, false, false);
+    }
+    void applySessionStyle() override { app_.applyStyle(-1, false, false, false); }
+    void show(const Llist<std::string>& lines) override { printLines(err_, lines); }
+
+private:
+    Grooveloom& app_;
+    std::ostream& err_;
+};
+
+}  // namespace
+
+int runExportCommand(const CommandLine& commandLine, const AppPaths& paths, std::ostream& out, std::ostream& err) {
+    (void)out;  // a successful export prints nothing
+    const std::string& target = commandLine.exportPath;
+    const std::string type = lowerExtension(target);
+    if (type != "mid" && type != "midi" && type != "txt" && type != "grs" && type != "wav") {
+        err << "grooveloom: cannot write " << target << ": the file name must end in .mid, .txt, .grs or .wav\n";
+        return 2;
+    }
+
+    GrooveloomSetup setup;
+    setup.paths = paths;
+    setup.saveSettingsOnExit = false;  // an export never changes the user's settings
+    Grooveloom app(setup);
+    // The command line has no one to ask: a metre conversion goes ahead.
+    app.confirmConversion = [](const Llist<std::string>&, bool) { return true; };
+    if (commandLine.seed) app.random.seed(*commandLine.seed);
+
+    CommandLineSessionHost host(app, err);
+    SessionFile session(app.core, app.options, app.styles, app.history, host, paths.samplesDir(), paths.documentsDir);
+    // The chord chart names the session's folder, so the session is opened
+    // by its full path.
+    std::error_code ec;
+    std::string sessionPath = std::filesystem::absolute(commandLine.sessionPath, ec).lexically_normal().string();
+    if (ec) sessionPath = commandLine.sessionPath;
+    if (!session.openSession(sessionPath)) return 1;
+
+    if (commandLine.style) {
+        if (!app.styles.contains(*commandLine.style)) {
+            printLines(err, SessionFile::styleNotFoundNotice(*commandLine.style));
+            return 1;
+        }
+        app.applyStyle(*commandLine.style, true, false, true);
+    }
+    if (commandLine.tempo) app.core.setTempo(*commandLine.tempo);
+
+    bool written = false;
+    std::string reason;
+    if (type == "grs") {
+        written = SessionFile::writeFile(app.core, target);
+        if (!written) printLines(err, SessionFile::saveFailedReport());
+    } else if (type == "txt") {
+        ChordNameSettings naming;
+        naming.sharpFlatMode = app.core.sharpFlatMode;
+        naming.visualTransposeKey = app.options.visualTranspose;
+        naming.altNotation7s5 = app.options.altNotation_7s5;
+        const ChordTextSession chart = ChordTextExport::fromCore(app.core, app.chordTypes, naming, session.fileName(),
+                                                                 app.styles.currentStyle().name);
+        written = ChordTextExport::write(target,
+                                         ChordTextExport::exportChordsText(chart, ChordTextSettings::fromOptions(app.options)));
+        if (!written) printLines(err, SessionFile::saveFailedReport());
+    } else {
+        MidiExportSettings settings = MidiExportSettings::fromOptions(app.options);
+        if (commandLine.midiFormat) settings.format = *commandLine.midiFormat;
+        MidiExport exporter(app.midi, app.core, app.transport, app.band, app.instruments, app.styles.currentStyle());
+        exporter.reapplyStyle = [&app] { app.applyStyle(-1, false, false, false); };
+        if (type == "wav") {
+            written = exporter.render(settings, [&](const RenderedSong& song) {
+                return renderSongToWav(target, song, &reason);
+            });
+            if (!written) err << "grooveloom: cannot write " << target << ": " << reason << "\n";
+        } else {
+            written = exporter.exportFile(target, settings);
+            if (!written) printLines(err, MidiFileExport::exportFailedReport());
+        }
+    }
+    return written ? 0 : 1;
+}
