@@ -84,7 +84,6 @@ void Grooveloom::startUp() {
     started_ = true;
     bringUpOutput();
     applyStyle(-1, false, false, false);
-    options.soundCheckDone = true;
     newSession(false);
 }
 
@@ -163,7 +162,7 @@ void Grooveloom::playbackStep() {
 
 void Grooveloom::tick() {
     playbackStep();
-    if (core.playingSlot != core.shownSlot && !pageHoldCondition() && transport.running()) {
+    if (core.playingSlot != core.shownSlot && !pageHoldCondition()) {
         core.shownSlot = core.playingSlot;
         if (view_ != nullptr) view_->showPlayingPage();
     }

@@ -98,7 +98,8 @@ public:
     void setView(AppView* view) { view_ = view; }
 
     /// The start-up routine without its window parts: MIDI output, channels,
-    /// tuning, the current style, a new session. Runs once.
+    /// tuning, the current style, a new session. Runs once. The window runs
+    /// the first-start sound check and opens the command line's session.
     void startUp();
     /// Opens the MIDI device of the options (choosing the default device on
     /// the first start), gives the instruments their channels and sends the
