@@ -143,9 +143,10 @@ int GrCore::slotStart(int slot) const {
 int GrCore::songLength() const {
     const int last = pageSequence.top();
     if (last < 0) return 0;
-    const int page = pageSequence.get(last);
-    if (page < 0 || page >= pageCount) return 0;
-    return slotStart(last) + pageBars(page) * stepsPerBar_;
+    // A damaged last entry plays as page 0, like every other slot, so it
+    // counts with that page's length (a length of 0 would end or loop the
+    // song before its first step).
+    return slotStart(last) + pageBars(pageIndexOfSlot(last)) * stepsPerBar_;
 }
 
 SlotPosition GrCore::locate(int step) const {

@@ -76,8 +76,9 @@ TEST(GrCoreTest, OutOfRangeSequenceEntriesPlayAsPageZero) {
     EXPECT_EQ(core.pageIndexOfSlot(1), 0);
     EXPECT_EQ(core.pageIndexOfSlot(5), 0);
     EXPECT_EQ(core.slotStart(1), 48);
-    // The last slot names no valid page, so the song has no length.
-    EXPECT_EQ(core.songLength(), 0);
+    // The last slot names no valid page and plays as page 0, so it counts
+    // with page 0's length.
+    EXPECT_EQ(core.songLength(), 96);
     EXPECT_EQ(core.sequenceText(), "11");
 }
 
