@@ -38,9 +38,26 @@ Grooveloom::Grooveloom(GrooveloomSetup setup)
         instruments.add(Instrument(i, Lmidi::channelOf(i, options.midiChannels), &midi, &band));
         renderers.emplace_back(i);
     }
+    installHistoryHooks();
     bringUpOutput();
     applyStyle(-1, false, false, false);
     newSession(true);
+}
+
+void Grooveloom::installHistoryHooks() {
+    // Every snapshot carries the transport, so undo can put the play head back.
+    history.beforeRecord = [this](GrCore& session) { session.transport = transport.record(); };
+    history.afterRestore = [this](GrCore& session) {
+        // Stop first, so the parts end their notes before the transport state
+        // is replaced; the restored state is always a stopped one.
+        if (transport.running()) transport.togglePlayback();
+        TransportRecord restored = session.transport;
+        restored.running = false;
+        transport.setRecord(restored);
+        for (GrPage& page : session.pages) page.deselectAll();
+        applyStyle(-1, false, true, false);
+        if (view_ != nullptr) view_->redrawAll();
+    };
 }
 
 Grooveloom::~Grooveloom() {

@@ -179,5 +179,6 @@ public:
 
 private:
     NewSessionDefaults newSessionDefaults() const;
+    void installHistoryHooks();
     Stopwatch modifierWatch_;
 };

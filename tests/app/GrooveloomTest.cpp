@@ -137,6 +137,7 @@ TEST_F(GrooveloomTest, NoNoteHangsAfterAnyWayOfStoppingOrJumping) {
         {"style change", [](Grooveloom& a) { a.applyStyle(a.styles.styleAt(a.styles.count() - 1).styleNumber, true, false, true); }, false, true},
         {"end of song", [](Grooveloom& a) { a.core.loopMode = 2; }, false, false},
         {"new session", [](Grooveloom& a) { a.newSession(true); }, true, false},
+        {"undo", [](Grooveloom& a) { a.history.reset("[New session]"); a.history.record("Transpose"); a.history.undo(); }, true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -152,6 +153,26 @@ TEST_F(GrooveloomTest, NoNoteHangsAfterAnyWayOfStoppingOrJumping) {
         EXPECT_FALSE(app->transport.running());
         EXPECT_EQ(soundingNotes(), "");
     }
+}
+
+TEST_F(GrooveloomTest, UndoBringsBackTheSessionAndTheTransportStopped) {
+    app->history.reset("[New session]");
+    app->transport.locate(20, false);
+    app->core.setTempo(90);
+    app->history.record("+/- tempo: 90 BPM");
+    app->core.setTempo(140);
+    app->core.pages[0].selectAll();
+    app->history.record("+/- tempo: 140 BPM");
+    EXPECT_EQ(app->core.transport.pageStep, 20) << "a snapshot carries the transport";
+
+    app->transport.playFromStart();
+    run(1000);
+    ASSERT_TRUE(app->history.undo());
+    EXPECT_EQ(app->core.tempo(), 90);
+    EXPECT_FALSE(app->transport.running());
+    EXPECT_EQ(app->transport.record().pageStep, 20);
+    EXPECT_EQ(app->core.pages[0].selectedCount(), 0);
+    EXPECT_EQ(soundingNotes(), "");
 }
 
 TEST_F(GrooveloomTest, PageAndLoopWrapsEndEveryNoteInTime) {
