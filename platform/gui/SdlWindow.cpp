@@ -13,8 +13,11 @@ SdlWindow::SdlWindow(SdlWindowSystem& system, WindowEventHandler& handler, bool 
     window_ = SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                scale.toScreen(width_), scale.toScreen(height_), flags);
     if (!window_) return;
-    renderer_ = SDL_CreateRenderer(window_, -1, 0);
-    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    // The window only shows finished images, so the software renderer is
+    // enough; it also starts far faster than an OpenGL context, which on
+    // machines without a graphics driver compiles its shaders at start.
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
     id_ = SDL_GetWindowID(window_);
     shown_.create(width_, height_);
     createTexture();

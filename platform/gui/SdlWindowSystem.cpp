@@ -53,7 +53,12 @@ SdlWindowSystem::SdlWindowSystem(double scaleSetting) {
 SdlWindowSystem::~SdlWindowSystem() {
     for (SDL_Cursor* c : cursors_)
         if (c) SDL_FreeCursor(c);
-    if (ok_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    if (ok_) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        // When nothing else in the process uses SDL (the synthesizer may, for
+        // audio), shut it down fully so its helper connections are released.
+        if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
+    }
 }
 
 std::unique_ptr<PlatformWindow> SdlWindowSystem::createMainWindow(int clientWidth, int clientHeight,

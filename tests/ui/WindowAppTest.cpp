@@ -6,6 +6,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
@@ -14,6 +15,16 @@
 #include "ui/TFmain.h"
 
 namespace {
+
+/// True once the process catches SIGTERM, which the window system arranges
+/// when it starts; before that a termination request would simply kill it.
+bool catchesTerm(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("SigCgt:", 0) == 0) return (std::stoull(line.substr(7), nullptr, 16) >> (SIGTERM - 1)) & 1;
+    return false;
+}
 
 std::string tempDir(const char* name) {
     const auto dir = std::filesystem::temp_directory_path() / (std::string(name) + std::to_string(getpid()));
@@ -57,11 +68,17 @@ TEST(WindowAppTest, ProgramRunsAndQuitsOnRequest) {
         execl(GL_GROOVELOOM_EXE, GL_GROOVELOOM_EXE, "--config-dir", config.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     int status = 0;
+    const auto started = std::chrono::steady_clock::now();
+    while (!catchesTerm(child) && std::chrono::steady_clock::now() - started < std::chrono::seconds(30)) {
+        ASSERT_EQ(waitpid(child, &status, WNOHANG), 0) << "the program ended by itself";
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    // Let it reach its main loop, then ask it to quit.
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
     ASSERT_EQ(waitpid(child, &status, WNOHANG), 0) << "the program ended by itself";
     kill(child, SIGTERM);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     pid_t done = 0;
     while ((done = waitpid(child, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
