@@ -3,6 +3,11 @@
 // runs them while playing.
 #include <benchmark/benchmark.h>
 
+// This program replaces the global operator new and delete with counting
+// versions over malloc and free; once they are inlined, g++ mistakes that
+// pairing for a mismatch.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
 #include <atomic>
 #include <cstdlib>
 #include <new>
