@@ -57,7 +57,7 @@ SdlWindowSystem::~SdlWindowSystem() {
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         // When nothing else in the process uses SDL (the synthesizer may, for
         // audio), shut it down fully so its helper connections are released.
-        if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
+        if (SDL_WasInit(SDL_INIT_AUDIO) == 0) SDL_Quit();
     }
 }
 
