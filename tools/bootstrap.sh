@@ -52,13 +52,19 @@ case "$mode" in
     echo "== Build with warnings as errors, then every test"
     cmake -S . -B build/check -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGL_WERROR=ON
     cmake --build build/check -j"$jobs"
-    xvfb-run -a -s "-screen 0 1280x800x24" ctest --test-dir build/check --output-on-failure -j"$jobs"
+    ctest --test-dir build/check --output-on-failure -j"$jobs"
+    echo "== Window tests on a real X server (Xvfb)"
+    xvfb-run -a -s "-screen 0 1280x800x24" env -u SDL_VIDEODRIVER build/check/tests/ui_tests
 
     echo "== AddressSanitizer + UndefinedBehaviorSanitizer build, then every test again"
     cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DGL_WERROR=ON -DGL_SANITIZE=ON -DGL_BENCH=OFF
     cmake --build build/sanitize -j"$jobs"
     ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-      xvfb-run -a -s "-screen 0 1280x800x24" ctest --test-dir build/sanitize --output-on-failure -j"$jobs"
+      ctest --test-dir build/sanitize --output-on-failure -j"$jobs"
+    # The X and D-Bus client libraries keep a few allocations until exit, so
+    # leak checking stays with the run above, which uses no display.
+    ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
+      xvfb-run -a -s "-screen 0 1280x800x24" env -u SDL_VIDEODRIVER build/sanitize/tests/ui_tests
 
     if [ -x tools/run-fuzzers.sh ]; then
       echo "== Fuzzers"
