@@ -39,7 +39,8 @@ Grooveloom::Grooveloom(GrooveloomSetup setup)
         renderers.emplace_back(i);
     }
     installHistoryHooks();
-    bringUpOutput();
+    // The MIDI device opens in the start-up routine, once the window shows:
+    // loading the built-in synthesizer's sound font takes about a second.
     applyStyle(-1, false, false, false);
     newSession(true);
 }

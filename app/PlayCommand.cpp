@@ -93,6 +93,7 @@ int runPlayCommand(const CommandLine& commandLine, const AppPaths& paths, std::o
     setup.devices = &devices;
     setup.saveSettingsOnExit = false;
     Grooveloom app(setup);
+    app.bringUpOutput();
     if (commandLine.seed) app.random.seed(*commandLine.seed);
 
     std::string version;
