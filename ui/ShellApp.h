@@ -20,6 +20,12 @@ public:
     virtual bool transportRunning() const = 0;
     /// Space: play from the actual page, or stop.
     virtual void togglePlay() = 0;
+    /// The transport's play commands. Called while stopped they start (after
+    /// the precount); called while running they stop, so a menu that wants a
+    /// restart stops first with togglePlay.
+    virtual void playFromActualPage() = 0;
+    virtual void playFromStart() = 0;
+    virtual void playFromLoopStart() = 0;
     /// The save-changes question; true when it is fine to go on (saved, or
     /// changes discarded), false when the user cancelled.
     virtual bool confirmDiscard() = 0;

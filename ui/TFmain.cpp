@@ -9,6 +9,11 @@ constexpr int menuTitleCount = 5;
 constexpr int menuBarTop = 6;
 constexpr int menuBarHeight = 20;
 constexpr FontSpec menuBarFont{12, false};
+constexpr int titleStripHeight = 32;
+constexpr int titleRowCentre = menuBarTop + menuBarHeight / 2;
+constexpr int glyphColour = Colours::make(60, 60, 60);
+constexpr int litColour = Colours::make(255, 255, 255);
+constexpr int titleHighlight = Colours::make(236, 236, 236);
 
 }  // namespace
 
@@ -68,7 +73,16 @@ void TFmain::tick() {
         wasRunning_ = running;
         redrawAll();
     }
-    if (menu_->visible()) menu_->refresh();
+    if (menu_->visible()) {
+        menu_->refresh();
+        // The pointer may rest on the main window without sending motion
+        // there (a pop-up can hold it), so its position is also polled.
+        if (openMenu_ >= 0) {
+            int px = 0, py = 0;
+            windows_.pointerPosition(px, py);
+            followPointerOverTitles(px - window_->x(), py - window_->y());
+        }
+    }
 }
 
 void TFmain::mainLoop() {
@@ -120,18 +134,65 @@ Rect TFmain::menuTitleRect(int index) const {
     return Rect::none();
 }
 
+int TFmain::menuTitleAt(int x, int y) const {
+    for (int i = 0; i < menuTitleCount; ++i)
+        if (menuTitleRect(i).contains(x, y)) return i;
+    return -1;
+}
+
+Rect TFmain::minimizeGlyphRect() const {
+    const int cx = clientWidth_ - 40;
+    return {cx - 7, titleRowCentre - 9, cx + 6, titleRowCentre + 8};
+}
+
+Rect TFmain::closeGlyphRect() const {
+    const int cx = clientWidth_ - 22;
+    return {cx - 7, titleRowCentre - 9, cx + 6, titleRowCentre + 8};
+}
+
+bool TFmain::inDragArea(int x, int y) const {
+    return y >= 0 && y < titleStripHeight && x > menuTitleRect(menuTitleCount - 1).right + 5 &&
+           x < minimizeGlyphRect().left - 10;
+}
+
+void TFmain::drawTitleStrip() {
+    Limage& img = backBuffer_;
+    img.gradient(0, 0, clientWidth_ - 1, titleStripHeight - 1, Colours::make(214, 214, 214),
+                 Colours::make(170, 170, 170), false);
+    img.drawLine(0, titleStripHeight, clientWidth_ - 1, titleStripHeight, Colours::make(120, 120, 120));
+    for (int i = 0; i < menuTitleCount; ++i) {
+        const Rect r = menuTitleRect(i);
+        if (i == hoveredTitle_ || i == openMenu_) img.fillRect(r, titleHighlight);
+        img.drawText(fonts_, r.left + 8, r.top + (menuBarHeight - fonts_.lineHeight(menuBarFont)) / 2, menuTitles[i],
+                     menuBarFont, Colours::make(0, 0, 0));
+    }
+    // Minimize: a 9-pixel stroke; close: a 9 × 9 cross. Each is lit while hovered.
+    const int mx = clientWidth_ - 40, cx = clientWidth_ - 22, cy = titleRowCentre;
+    const int minimizeColour = hoveredGlyph_ == 1 ? litColour : glyphColour;
+    const int closeColour = hoveredGlyph_ == 2 ? litColour : glyphColour;
+    img.drawLine(mx - 4, cy + 3, mx + 4, cy + 3, minimizeColour);
+    img.drawLine(mx - 4, cy + 4, mx + 4, cy + 4, minimizeColour);
+    for (int t = 0; t < 2; ++t) {
+        img.drawLine(cx - 4 + t, cy - 4, cx + 4 + t, cy + 4, closeColour);
+        img.drawLine(cx + 4 + t, cy - 4, cx - 4 + t, cy + 4, closeColour);
+    }
+}
+
+void TFmain::setHover(int title, int glyph) {
+    if (title == hoveredTitle_ && glyph == hoveredGlyph_) return;
+    hoveredTitle_ = title;
+    hoveredGlyph_ = glyph;
+    if (!backBuffer_.isValid()) return;
+    drawTitleStrip();
+    present({0, 0, clientWidth_ - 1, titleStripHeight});
+}
+
 void TFmain::drawDisplay() {
     // A plain start screen until the full display is built on these pieces.
     Limage& img = backBuffer_;
     img.resetClip();
     img.fill(silver);
-    img.gradient(0, 0, clientWidth_ - 1, 31, Colours::make(214, 214, 214), Colours::make(170, 170, 170), false);
-    img.drawLine(0, 32, clientWidth_ - 1, 32, Colours::make(120, 120, 120));
-    for (int i = 0; i < menuTitleCount; ++i) {
-        const Rect r = menuTitleRect(i);
-        img.drawText(fonts_, r.left + 8, r.top + (menuBarHeight - fonts_.lineHeight(menuBarFont)) / 2, menuTitles[i],
-                     menuBarFont, Colours::make(0, 0, 0));
-    }
+    drawTitleStrip();
     const Rect area{8, 36, clientWidth_ - 9, clientHeight - 9};
     img.gradient(area.left, area.top, area.right, area.bottom, Colours::make(34, 38, 46), Colours::make(14, 16, 20),
                  false);
@@ -192,20 +253,61 @@ void TFmain::onMouseDown(int x, int y, MouseButton button, const InputState& sta
         redrawAll();
     }
     if (buttonCode(button) != 1) return;
-    for (int i = 0; i < menuTitleCount; ++i)
-        if (menuTitleRect(i).contains(x, y)) {
-            openMenu(i);
+    const int title = menuTitleAt(x, y);
+    if (title >= 0) {
+        openMenu(title);
+        return;
+    }
+    if (closeGlyphRect().contains(x, y)) {
+        onCloseQuery();
+        return;
+    }
+    if (minimizeGlyphRect().contains(x, y)) {
+        requestMinimize();
+        return;
+    }
+    if (inDragArea(x, y)) {
+        dragging_ = true;
+        windows_.pointerPosition(dragPointerX_, dragPointerY_);
+        dragWindowX_ = window_->x();
+        dragWindowY_ = window_->y();
+    }
+}
+
+void TFmain::onMouseMove(int x, int y, const InputState& state) {
+    if (menu_->visible()) {
+        followPointerOverTitles(x, y);
+        return;
+    }
+    if (dragging_) {
+        if (!state.leftButton) {
+            // The release happened where this window could not see it.
+            dragging_ = false;
+        } else {
+            int px = 0, py = 0;
+            windows_.pointerPosition(px, py);
+            window_->setBounds(dragWindowX_ + px - dragPointerX_, dragWindowY_ + py - dragPointerY_, clientWidth_,
+                               clientHeight);
             return;
         }
+    }
+    const int title = menuTitleAt(x, y);
+    const int glyph = closeGlyphRect().contains(x, y) ? 2 : minimizeGlyphRect().contains(x, y) ? 1 : 0;
+    setHover(title, glyph);
+    window_->setCursor(title >= 0 ? CursorShape::Hand : CursorShape::Arrow);
 }
 
-void TFmain::onMouseMove(int x, int y, const InputState&) {
-    bool overTitle = false;
-    for (int i = 0; i < menuTitleCount; ++i) overTitle = overTitle || menuTitleRect(i).contains(x, y);
-    window_->setCursor(overTitle ? CursorShape::Hand : CursorShape::Arrow);
+void TFmain::onMouseUp(int, int, MouseButton button, const InputState&) {
+    if (button == MouseButton::Left) dragging_ = false;
 }
 
-void TFmain::onMouseUp(int, int, MouseButton, const InputState&) {}
+void TFmain::followPointerOverTitles(int x, int y) {
+    if (openMenu_ < 0 || switchTo_ >= 0) return;
+    const int title = menuTitleAt(x, y);
+    if (title < 0 || title == openMenu_) return;
+    switchTo_ = title;
+    menu_->cancel();
+}
 
 void TFmain::onTimer(int timerId) {
     if (timerId != startupTimer) return;
@@ -215,37 +317,74 @@ void TFmain::onTimer(int timerId) {
 }
 
 void TFmain::openMenu(int index) {
-    const MenuState state = app_.menuState();
-    MenuList list;
-    switch (index) {
-        case 0: list = MenuContents::fileMenu(state); break;
-        case 1: list = MenuContents::editMenu(state); break;
-        case 2: list = MenuContents::playMenu(state); break;
-        case 3: list = MenuContents::optionsMenu(state); break;
-        default: list = MenuContents::helpMenu(); break;
-    }
-    const Rect title = menuTitleRect(index);
-    pendingPress_ = false;
-    const int chosen = menu_->showMenu(list.items, list.checkedIndex, window_->x() + title.left,
-                                       window_->y() + title.bottom + 2);
-    if (chosen >= 0) {
-        runMenuEntry(list.entryAt(chosen));
-    } else if (!menu_->closedByKey() && pendingPress_) {
+    // Runs menus one after another while the pointer or a click moves from
+    // title to title; ends with a choice or with the menu closed elsewhere.
+    int next = index;
+    while (next >= 0) {
+        const int current = next;
+        next = -1;
+        const MenuState state = app_.menuState();
+        MenuList list;
+        switch (current) {
+            case 0: list = MenuContents::fileMenu(state); break;
+            case 1: list = MenuContents::editMenu(state); break;
+            case 2: list = MenuContents::playMenu(state); break;
+            case 3: list = MenuContents::optionsMenu(state); break;
+            default: list = MenuContents::helpMenu(); break;
+        }
+        const Rect title = menuTitleRect(current);
         pendingPress_ = false;
-        onMouseDown(pendingX_, pendingY_, pendingButton_, pendingState_);
+        switchTo_ = -1;
+        openMenu_ = current;
+        setHover(-1, 0);
+        drawTitleStrip();
+        present({0, 0, clientWidth_ - 1, titleStripHeight});
+        const int chosen =
+            menu_->showMenu(list.items, list.checkedIndex, window_->x() + title.left + 6, window_->y() + title.top + 21);
+        openMenu_ = -1;
+        drawTitleStrip();
+        present({0, 0, clientWidth_ - 1, titleStripHeight});
+        if (chosen >= 0) {
+            // A disabled item closes the menu and does nothing.
+            if (!MenuItem::parse(list.items.get(chosen)).disabled) runMenuEntry(list.entryAt(chosen));
+        } else if (switchTo_ >= 0) {
+            next = switchTo_;
+        } else if (!menu_->closedByKey() && pendingPress_) {
+            const int pressedTitle = buttonCode(pendingButton_) == 1 ? menuTitleAt(pendingX_, pendingY_) : -1;
+            if (pressedTitle == current) {
+                // A click on the open menu's own title only closes it.
+            } else if (pressedTitle >= 0) {
+                next = pressedTitle;
+            } else {
+                pendingPress_ = false;
+                onMouseDown(pendingX_, pendingY_, pendingButton_, pendingState_);
+            }
+        }
+        switchTo_ = -1;
+        pendingPress_ = false;
     }
-    pendingPress_ = false;
+}
+
+void TFmain::restartPlay(MenuCommand command) {
+    // From the menu these always (re)start: a running transport is stopped first.
+    if (app_.transportRunning()) app_.togglePlay();
+    switch (command) {
+        case MenuCommand::PlayFromActualPage: app_.playFromActualPage(); break;
+        case MenuCommand::PlayFromStart: app_.playFromStart(); break;
+        default: app_.playFromLoopStart(); break;
+    }
 }
 
 void TFmain::runMenuEntry(const MenuEntry& entry) {
-    const bool running = app_.transportRunning();
     switch (entry.command) {
         case MenuCommand::Exit: onCloseQuery(); break;
         case MenuCommand::PlayFromActualPage:
-            if (!running) app_.togglePlay();
+        case MenuCommand::PlayFromStart: restartPlay(entry.command); break;
+        case MenuCommand::PlayFromLoopStart:
+            if (app_.menuState().loopSet) restartPlay(entry.command);
             break;
         case MenuCommand::Stop:
-            if (running) app_.togglePlay();
+            if (app_.transportRunning()) app_.togglePlay();
             break;
         default: app_.menuCommand(entry); break;
     }

@@ -75,12 +75,27 @@ public:
 
     /// The menu titles of the placeholder display, for hit tests.
     Rect menuTitleRect(int index) const;
+    /// The menu title under a client point, or −1.
+    int menuTitleAt(int x, int y) const;
+    /// Index of the menu bar menu being shown, or −1.
+    int openMenuIndex() const { return openMenu_; }
+    /// Hit boxes of the minimize and close glyphs at the right of the title strip.
+    Rect minimizeGlyphRect() const;
+    Rect closeGlyphRect() const;
+    /// The part of the title strip that moves the window when dragged.
+    bool inDragArea(int x, int y) const;
+    bool windowDragging() const { return dragging_; }
 
 private:
     void drawDisplay();
     void present(const Rect& rect);
     void openMenu(int index);
     void runMenuEntry(const MenuEntry& entry);
+    void restartPlay(MenuCommand command);
+    /// While a menu bar menu is open, a pointer on another title switches to it.
+    void followPointerOverTitles(int x, int y);
+    void setHover(int title, int glyph);
+    void drawTitleStrip();
 
     WindowSystem& windows_;
     TextRasterizer& fonts_;
@@ -104,4 +119,13 @@ private:
     int pendingX_ = 0, pendingY_ = 0;
     MouseButton pendingButton_ = MouseButton::Left;
     InputState pendingState_;
+    int openMenu_ = -1;
+    int switchTo_ = -1;
+    // Title and glyph under the pointer, drawn lit (glyph 1 minimize, 2 close).
+    int hoveredTitle_ = -1;
+    int hoveredGlyph_ = 0;
+    // A window drag: the pointer's and the window's screen positions at its start.
+    bool dragging_ = false;
+    int dragPointerX_ = 0, dragPointerY_ = 0;
+    int dragWindowX_ = 0, dragWindowY_ = 0;
 };

@@ -123,6 +123,17 @@ void TFmenu::close() {
     if (window_) window_->hide();
 }
 
+void TFmenu::cancel() {
+    if (!visible()) return;
+    result_ = -1;
+    close();
+}
+
+Rect TFmenu::screenRect() const {
+    if (!window_) return Rect::none();
+    return {window_->x(), window_->y(), window_->x() + windowWidth_ - 1, window_->y() + windowHeight_ - 1};
+}
+
 void TFmenu::refresh() {
     if (!visible()) return;
     paint();
@@ -225,8 +236,7 @@ void TFmenu::onTimer(int timerId) {
     if (timerId != hoverCheckTimer || !visible() || hovered_ < 0 || !windows_.applicationActive()) return;
     int px = 0, py = 0;
     windows_.pointerPosition(px, py);
-    const Rect area{window_->x(), window_->y(), window_->x() + windowWidth_ - 1, window_->y() + windowHeight_ - 1};
-    if (!area.contains(px, py)) {
+    if (!screenRect().contains(px, py)) {
         hovered_ = -1;
         refresh();
     }

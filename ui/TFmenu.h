@@ -46,6 +46,11 @@ public:
                  int rowsPerBand, int colour = -1, int columnWidth = -1);
 
     bool visible() const;
+    /// Closes an open menu without a choice, as a click elsewhere does; the
+    /// waiting show call then returns −1.
+    void cancel();
+    /// The menu's screen rectangle while it is shown.
+    Rect screenRect() const;
     /// Called from the main loop's tick while the menu is open.
     void refresh();
 

@@ -99,7 +99,6 @@ bool GrooveloomShellApp::menuCommand(const MenuEntry& entry) {
             if (session_->newSession(false)) redrawAll();
             return true;
         case MenuCommand::SaveSession: session_->saveSession(); return true;
-        case MenuCommand::PlayFromStart: app_->transport.playFromStart(); return true;
         default: return false;
     }
 }

@@ -34,6 +34,9 @@ public:
     void playbackStep() override { app_->playbackStep(); }
     bool transportRunning() const override { return app_->transport.running(); }
     void togglePlay() override { app_->transport.togglePlayback(); }
+    void playFromActualPage() override { app_->transport.playFromActualPage(); }
+    void playFromStart() override { app_->transport.playFromStart(); }
+    void playFromLoopStart() override { app_->transport.playFromLoopStart(); }
     bool confirmDiscard() override { return session_->confirmDiscard(); }
     bool wideModel() const override { return app_->options.wideModel; }
     NoticeSettings noticeSettings() const override;

@@ -14,7 +14,18 @@ public:
     void tick() override { ++ticks; }
     void playbackStep() override { ++steps; }
     bool transportRunning() const override { return running; }
-    void togglePlay() override { running = !running; }
+    void togglePlay() override {
+        running = !running;
+        calls.push_back(running ? "start" : "stop");
+    }
+    // As the transport does: each play command stops a running transport.
+    void playFromActualPage() override { play("actual page"); }
+    void playFromStart() override { play("start"); }
+    void playFromLoopStart() override { play("loop start"); }
+    void play(const std::string& from) {
+        calls.push_back(running ? "stop" : "play from " + from);
+        running = !running;
+    }
     bool confirmDiscard() override {
         ++questions;
         return answer;
@@ -22,7 +33,7 @@ public:
     bool wideModel() const override { return wide; }
     NoticeSettings noticeSettings() const override { return notice; }
     int displayTextColour() const override { return Colours::make(150, 180, 255); }
-    MenuState menuState() const override { return {}; }
+    MenuState menuState() const override { return state; }
     bool menuCommand(const MenuEntry& entry) override {
         commands.push_back(entry);
         return true;
@@ -32,7 +43,9 @@ public:
     int startUps = 0, ticks = 0, steps = 0, questions = 0;
     bool running = false, answer = true, wide = false;
     NoticeSettings notice;
+    MenuState state;
     std::vector<MenuEntry> commands;
+    std::vector<std::string> calls;
 };
 
 struct MainFixture : testing::Test {
@@ -165,9 +178,9 @@ TEST_F(MainFixture, MenuBarOpensAMenuAndRunsTheChosenItem) {
         menu.onMouseDown(r.centreX(), r.centreY(), MouseButton::Left, {});
     });
     main.onMouseDown(play.centreX(), play.centreY(), MouseButton::Left, {});
-    ASSERT_EQ(app.commands.size(), 1u);
-    EXPECT_EQ(app.commands[0].command, MenuCommand::PlayFromStart);
-    EXPECT_EQ(windows.popup->x(), windows.mainWindow->x() + play.left);
+    EXPECT_EQ(app.calls, (std::vector<std::string>{"play from start"}));
+    EXPECT_EQ(windows.popup->x(), windows.mainWindow->x() + play.left + 6);
+    EXPECT_EQ(windows.popup->y(), windows.mainWindow->y() + play.top + 21);
 
     // A press on the main window while the menu is open closes it and then
     // reaches the display: here it lands on another title and opens that menu.
@@ -184,6 +197,151 @@ TEST_F(MainFixture, MenuBarOpensAMenuAndRunsTheChosenItem) {
     });
     main.onMouseDown(play.centreX(), play.centreY(), MouseButton::Left, {});
     EXPECT_EQ(menusShown, 2);
-    EXPECT_EQ(app.commands.size(), 1u);
+    EXPECT_EQ(app.calls.size(), 1u);
     EXPECT_FALSE(windows.ranDry);
+}
+
+TEST_F(MainFixture, PointerOnAnotherTitleSwitchesTheOpenMenu) {
+    TFmain main(windows, fonts, tables, app, clock);
+    main.create();
+    const Rect file = main.menuTitleRect(0), edit = main.menuTitleRect(1), help = main.menuTitleRect(4);
+    std::vector<int> shown;
+    // Motion delivered to the main window switches; so does a pointer that
+    // rests on a title without any motion reaching the main window (polled).
+    windows.script.push_back([&] {
+        shown.push_back(main.openMenuIndex());
+        main.onMouseMove(file.centreX(), file.centreY(), {});  // its own title: stays open
+        main.onMouseMove(edit.centreX(), edit.centreY(), {});
+    });
+    windows.script.push_back([&] {
+        shown.push_back(main.openMenuIndex());
+        windows.pointerX = windows.mainWindow->x() + help.centreX();
+        windows.pointerY = windows.mainWindow->y() + help.centreY();
+    });
+    windows.script.push_back([&] {});  // the next tick sees the pointer
+    windows.script.push_back([&] {
+        shown.push_back(main.openMenuIndex());
+        EXPECT_EQ(windows.popup->x(), windows.mainWindow->x() + help.left + 6);
+        main.menu().onKeyDown(KeyCode::escape, {});
+    });
+    main.onMouseDown(file.centreX(), file.centreY(), MouseButton::Left, {});
+    EXPECT_EQ(shown, (std::vector<int>{0, 1, 4}));
+    EXPECT_EQ(main.openMenuIndex(), -1);
+    EXPECT_FALSE(windows.popup->visible());
+    EXPECT_TRUE(app.commands.empty());
+    EXPECT_FALSE(windows.ranDry);
+}
+
+TEST_F(MainFixture, AClickOnTheOpenMenusTitleOnlyClosesIt) {
+    TFmain main(windows, fonts, tables, app, clock);
+    main.create();
+    const Rect edit = main.menuTitleRect(1);
+    int passesInMenu = 0;
+    windows.script.push_back([&] {
+        ++passesInMenu;
+        windows.popup->isActive = false;
+        main.onMouseDown(edit.centreX(), edit.centreY(), MouseButton::Left, {});
+    });
+    main.onMouseDown(edit.centreX(), edit.centreY(), MouseButton::Left, {});
+    EXPECT_EQ(passesInMenu, 1);
+    EXPECT_FALSE(windows.popup->visible());
+    EXPECT_TRUE(windows.script.empty());
+    EXPECT_FALSE(windows.ranDry);
+}
+
+TEST_F(MainFixture, PlayMenuCommandsRestartWhenPlayingAndDisabledItemsDoNothing) {
+    struct Case {
+        int item;
+        bool running, loopSet;
+        std::vector<std::string> calls;
+        bool runningAfter;
+    };
+    const Case cases[] = {
+        {0, false, false, {"play from actual page"}, true},
+        {0, true, false, {"stop", "play from actual page"}, true},
+        {1, true, false, {"stop", "play from start"}, true},
+        {2, true, true, {"stop", "play from loop start"}, true},
+        {2, true, false, {}, true},    // disabled without a loop
+        {3, true, false, {"stop"}, false},
+        {3, false, false, {}, false},  // "Stop" is disabled while stopped
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "item " << c.item << " running " << c.running);
+        FakeWindowSystem windows;
+        FakeApp app;
+        app.running = c.running;
+        app.state.playing = c.running;
+        app.state.loopSet = c.loopSet;
+        TFmain main(windows, fonts, tables, app, clock);
+        main.create();
+        const Rect play = main.menuTitleRect(2);
+        windows.script.push_back([&] {
+            const Rect r = main.menu().itemRect(c.item);
+            main.menu().onMouseDown(r.centreX(), r.centreY(), MouseButton::Left, {});
+        });
+        main.onMouseDown(play.centreX(), play.centreY(), MouseButton::Left, {});
+        EXPECT_EQ(app.calls, c.calls);
+        EXPECT_EQ(app.running, c.runningAfter);
+        EXPECT_TRUE(app.commands.empty());
+    }
+}
+
+TEST_F(MainFixture, DraggingTheTitleStripMovesTheWindow) {
+    TFmain main(windows, fonts, tables, app, clock);
+    main.create();
+    FakeWindow& w = *windows.mainWindow;
+    const int startX = w.x(), startY = w.y();
+    const int grabX = main.menuTitleRect(4).right + 40, grabY = 10;
+    ASSERT_TRUE(main.inDragArea(grabX, grabY));
+    EXPECT_FALSE(main.inDragArea(main.menuTitleRect(4).centreX(), grabY));
+    EXPECT_FALSE(main.inDragArea(grabX, 40));
+    EXPECT_TRUE(main.inDragArea(main.minimizeGlyphRect().left - 11, grabY));
+    EXPECT_FALSE(main.inDragArea(main.minimizeGlyphRect().left - 10, grabY));
+
+    windows.pointerX = startX + grabX;
+    windows.pointerY = startY + grabY;
+    main.onMouseDown(grabX, grabY, MouseButton::Left, {});
+    EXPECT_TRUE(main.windowDragging());
+    const InputState held{false, false, false, true};
+    windows.pointerX += 120;
+    windows.pointerY -= 30;
+    main.onMouseMove(grabX + 120, grabY - 30, held);
+    EXPECT_EQ(w.x(), startX + 120);
+    EXPECT_EQ(w.y(), startY - 30);
+    EXPECT_EQ(w.clientWidth(), 987);
+    main.onMouseUp(grabX + 120, grabY - 30, MouseButton::Left, {});
+    EXPECT_FALSE(main.windowDragging());
+    windows.pointerX += 50;
+    main.onMouseMove(grabX + 170, grabY - 30, {});
+    EXPECT_EQ(w.x(), startX + 120);
+
+    // A press elsewhere (the display area) starts no drag.
+    main.onMouseDown(200, 300, MouseButton::Left, {});
+    EXPECT_FALSE(main.windowDragging());
+}
+
+TEST_F(MainFixture, TitleStripGlyphsCloseAndMinimize) {
+    TFmain main(windows, fonts, tables, app, clock);
+    main.create();
+    const Rect minimize = main.minimizeGlyphRect(), close = main.closeGlyphRect();
+    EXPECT_TRUE(close.contains(987 - 22, 16));
+    EXPECT_TRUE(minimize.contains(987 - 40, 16));
+    EXPECT_EQ(minimize.width(), 14);
+    EXPECT_EQ(minimize.height(), 18);
+    // Hovering lights the glyph.
+    const int cx = 987 - 22, cy = close.centreY();
+    const int before = windows.mainWindow->screen.pixel(cx, cy);
+    main.onMouseMove(cx, cy, {});
+    EXPECT_NE(windows.mainWindow->screen.pixel(cx, cy), before);
+
+    app.answer = false;
+    main.onMouseDown(cx, cy, MouseButton::Left, {});
+    EXPECT_EQ(app.questions, 1);
+    EXPECT_FALSE(main.quitRequested());
+
+    main.onMouseDown(minimize.centreX(), minimize.centreY(), MouseButton::Left, {});
+    windows.script.push_back([&] {});
+    windows.script.push_back([&] { main.requestQuit(); });
+    main.mainLoop();
+    EXPECT_EQ(windows.minimized, 1);
 }
