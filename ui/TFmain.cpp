@@ -78,6 +78,9 @@ void TFmain::tick() {
         // The pointer may rest on the main window without sending motion
         // there (a pop-up can hold it), so its position is also polled.
         if (openMenu_ >= 0) {
+            // Entries follow the program's state, so "Stop" dims when the song ends.
+            shownList_ = menuBarList(openMenu_);
+            menu_->updateItems(shownList_.items, shownList_.checkedIndex);
             int px = 0, py = 0;
             windows_.pointerPosition(px, py);
             followPointerOverTitles(px - window_->x(), py - window_->y());
@@ -323,15 +326,7 @@ void TFmain::openMenu(int index) {
     while (next >= 0) {
         const int current = next;
         next = -1;
-        const MenuState state = app_.menuState();
-        MenuList list;
-        switch (current) {
-            case 0: list = MenuContents::fileMenu(state); break;
-            case 1: list = MenuContents::editMenu(state); break;
-            case 2: list = MenuContents::playMenu(state); break;
-            case 3: list = MenuContents::optionsMenu(state); break;
-            default: list = MenuContents::helpMenu(); break;
-        }
+        shownList_ = menuBarList(current);
         const Rect title = menuTitleRect(current);
         pendingPress_ = false;
         switchTo_ = -1;
@@ -339,13 +334,14 @@ void TFmain::openMenu(int index) {
         setHover(-1, 0);
         drawTitleStrip();
         present({0, 0, clientWidth_ - 1, titleStripHeight});
-        const int chosen =
-            menu_->showMenu(list.items, list.checkedIndex, window_->x() + title.left + 6, window_->y() + title.top + 21);
+        const int chosen = menu_->showMenu(shownList_.items, shownList_.checkedIndex, window_->x() + title.left + 6,
+                                           window_->y() + title.top + 21);
         openMenu_ = -1;
         drawTitleStrip();
         present({0, 0, clientWidth_ - 1, titleStripHeight});
         if (chosen >= 0) {
             // A disabled item closes the menu and does nothing.
+            const MenuList list = shownList_;
             if (!MenuItem::parse(list.items.get(chosen)).disabled) runMenuEntry(list.entryAt(chosen));
         } else if (switchTo_ >= 0) {
             next = switchTo_;
@@ -362,6 +358,17 @@ void TFmain::openMenu(int index) {
         }
         switchTo_ = -1;
         pendingPress_ = false;
+    }
+}
+
+MenuList TFmain::menuBarList(int index) const {
+    const MenuState state = app_.menuState();
+    switch (index) {
+        case 0: return MenuContents::fileMenu(state);
+        case 1: return MenuContents::editMenu(state);
+        case 2: return MenuContents::playMenu(state);
+        case 3: return MenuContents::optionsMenu(state);
+        default: return MenuContents::helpMenu();
     }
 }
 

@@ -90,6 +90,7 @@ private:
     void drawDisplay();
     void present(const Rect& rect);
     void openMenu(int index);
+    MenuList menuBarList(int index) const;
     void runMenuEntry(const MenuEntry& entry);
     void restartPlay(MenuCommand command);
     /// While a menu bar menu is open, a pointer on another title switches to it.
@@ -120,6 +121,7 @@ private:
     MouseButton pendingButton_ = MouseButton::Left;
     InputState pendingState_;
     int openMenu_ = -1;
+    MenuList shownList_;  // what the open menu bar menu shows, kept current by the tick
     int switchTo_ = -1;
     // Title and glyph under the pointer, drawn lit (glyph 1 minimize, 2 close).
     int hoveredTitle_ = -1;

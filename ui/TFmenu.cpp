@@ -32,6 +32,7 @@ void TFmenu::prepare(const Llist<std::string>& items, int checkedIndex, int rows
     for (const std::string& text : items) items_.push_back(MenuItem::parse(text));
     if (items_.empty()) items_.push_back(MenuItem::parse(" "));
     checkedIndex_ = checkedIndex;
+    requestedWidth_ = columnWidth;
     rowsPerColumn_ = std::max(1, rowsPerColumn);
     rowsPerBand_ = rowsPerBand;
     colour_ = colour < 0 ? defaultColour : colour;
@@ -136,6 +137,26 @@ Rect TFmenu::screenRect() const {
 
 void TFmenu::refresh() {
     if (!visible()) return;
+    paint();
+    present();
+}
+
+void TFmenu::updateItems(const Llist<std::string>& items, int checkedIndex) {
+    if (!visible() || items.count() != static_cast<int>(items_.size())) return;
+    bool same = checkedIndex == checkedIndex_;
+    for (int i = 0; same && i < items.count(); ++i)
+        same = MenuItem::parse(items.get(i)) == items_[static_cast<std::size_t>(i)];
+    if (same) return;
+    const int hovered = hovered_;
+    const int oldWidth = windowWidth_, oldHeight = windowHeight_;
+    prepare(items, checkedIndex, rowsPerColumn_, rowsPerBand_, colour_, requestedWidth_);
+    hovered_ = hovered;
+    if (windowWidth_ != oldWidth || windowHeight_ != oldHeight) {
+        int x = window_->x(), y = window_->y();
+        keepOnScreen(x, y, windowWidth_, windowHeight_, windows_.screenWidth(), windows_.screenHeight(),
+                     windows_.monitorCount());
+        window_->setBounds(x, y, windowWidth_, windowHeight_);
+    }
     paint();
     present();
 }

@@ -53,6 +53,10 @@ public:
     Rect screenRect() const;
     /// Called from the main loop's tick while the menu is open.
     void refresh();
+    /// Replaces the texts of the open menu (its state changed while it was
+    /// open, say playback ended); the hovered item stays hovered. Ignored
+    /// unless a menu of the same number of items is shown.
+    void updateItems(const Llist<std::string>& items, int checkedIndex);
 
     /// Sets up items, sizes and the image without showing anything; used by
     /// the show functions and by tests that look at the drawing.
@@ -102,6 +106,7 @@ private:
     int rowsPerBand_ = 0;  // 0 for ordinary menus; grids shade bands of rows
     int columns_ = 1;
     int columnWidth_ = defaultColumnWidth;
+    int requestedWidth_ = -1;
     int shortcutWidth_ = 0;
     int colour_ = defaultColour;
     int windowWidth_ = 0;

@@ -286,6 +286,33 @@ TEST_F(MainFixture, PlayMenuCommandsRestartWhenPlayingAndDisabledItemsDoNothing)
     }
 }
 
+TEST_F(MainFixture, OpenMenuFollowsStateChangesWhileItIsShown) {
+    TFmain main(windows, fonts, tables, app, clock);
+    main.create();
+    app.running = true;
+    app.state.playing = true;
+    const Rect play = main.menuTitleRect(2);
+    windows.script.push_back([&] {
+        EXPECT_FALSE(main.menu().item(3).disabled);
+        const Rect r = main.menu().itemRect(3);
+        main.menu().onMouseMove(r.centreX(), r.centreY(), {});
+        // The song ends while the menu is open.
+        app.running = false;
+        app.state.playing = false;
+    });
+    windows.script.push_back([&] {
+        EXPECT_TRUE(main.menu().item(3).disabled);
+        EXPECT_EQ(main.menu().item(0).shortcutDisabled, false);
+        EXPECT_EQ(main.menu().hoveredIndex(), 3);
+        const Rect r = main.menu().itemRect(3);
+        main.menu().onMouseDown(r.centreX(), r.centreY(), MouseButton::Left, {});
+    });
+    main.onMouseDown(play.centreX(), play.centreY(), MouseButton::Left, {});
+    // "Stop" was dimmed by then, so the click did nothing.
+    EXPECT_TRUE(app.calls.empty());
+    EXPECT_FALSE(windows.ranDry);
+}
+
 TEST_F(MainFixture, DraggingTheTitleStripMovesTheWindow) {
     TFmain main(windows, fonts, tables, app, clock);
     main.create();
