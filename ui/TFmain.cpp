@@ -306,6 +306,8 @@ void TFmain::onMouseUp(int, int, MouseButton button, const InputState&) {
 
 void TFmain::followPointerOverTitles(int x, int y) {
     if (openMenu_ < 0 || switchTo_ >= 0) return;
+    // A menu pushed up to stay on screen may lie over the titles; it keeps the pointer then.
+    if (menu_->screenRect().contains(window_->x() + x, window_->y() + y)) return;
     const int title = menuTitleAt(x, y);
     if (title < 0 || title == openMenu_) return;
     switchTo_ = title;

@@ -115,6 +115,11 @@ void SdlWindowSystem::processEvents() {
                         w->handler().onPaint();
                         break;
                     case SDL_WINDOWEVENT_MOVED: w->refreshPosition(); break;
+                    case SDL_WINDOWEVENT_LEAVE:
+                        // A move to a point outside ends hover marks drawn in the window.
+                        w->handler().onMouseMove(
+                            -1, -1, inputState(SDL_GetModState(), SDL_GetMouseState(nullptr, nullptr)));
+                        break;
                     case SDL_WINDOWEVENT_CLOSE: w->handler().onCloseQuery(); break;
                     default: break;
                 }

@@ -232,6 +232,29 @@ TEST_F(MainFixture, PointerOnAnotherTitleSwitchesTheOpenMenu) {
     EXPECT_FALSE(windows.ranDry);
 }
 
+TEST_F(MainFixture, AMenuPushedOverTheTitlesKeepsThePointer) {
+    windows.screenH = 200;  // the Play menu is pushed up over the menu bar
+    TFmain main(windows, fonts, tables, app, clock);
+    main.create();
+    const Rect play = main.menuTitleRect(2), options = main.menuTitleRect(3);
+    int passes = 0;
+    windows.script.push_back([&] {
+        const int px = windows.mainWindow->x() + options.centreX(), py = windows.mainWindow->y() + options.centreY();
+        ASSERT_TRUE(main.menu().screenRect().contains(px, py));
+        windows.pointerX = px;
+        windows.pointerY = py;
+        main.onMouseMove(options.centreX(), options.centreY(), {});
+    });
+    windows.script.push_back([&] {
+        ++passes;
+        EXPECT_EQ(main.openMenuIndex(), 2);
+        main.menu().onKeyDown(KeyCode::escape, {});
+    });
+    main.onMouseDown(play.centreX(), play.centreY(), MouseButton::Left, {});
+    EXPECT_EQ(passes, 1);
+    EXPECT_FALSE(windows.ranDry);
+}
+
 TEST_F(MainFixture, AClickOnTheOpenMenusTitleOnlyClosesIt) {
     TFmain main(windows, fonts, tables, app, clock);
     main.create();
