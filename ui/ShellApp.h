@@ -22,10 +22,11 @@ public:
     virtual void togglePlay() = 0;
     /// The transport's play commands. Called while stopped they start (after
     /// the precount); called while running they stop, so a menu that wants a
-    /// restart stops first with togglePlay.
-    virtual void playFromActualPage() = 0;
-    virtual void playFromStart() = 0;
-    virtual void playFromLoopStart() = 0;
+    /// restart stops first with togglePlay. A shell without a song position
+    /// (an idle test shell) may keep these defaults.
+    virtual void playFromActualPage() { togglePlay(); }
+    virtual void playFromStart() {}
+    virtual void playFromLoopStart() {}
     /// The save-changes question; true when it is fine to go on (saved, or
     /// changes discarded), false when the user cancelled.
     virtual bool confirmDiscard() = 0;
