@@ -8,6 +8,22 @@ std::string dim(bool disabled) { return disabled ? "@" : ""; }
 std::string radio(bool on) { return on ? "$" : ""; }
 std::string check(bool on) { return on ? "#" : ""; }
 
+// The chord clipboard items shared by the Edit menu and the page area menu;
+// `separator` starts them with a separator line.
+void addChordClipboardItems(MenuList& m, const MenuState& s, bool separator) {
+    m.add((separator ? "-" : "") + dim(!s.hasSelection) + "Cut Chords|Ctrl+X", MenuCommand::CutChords);
+    m.add(dim(!s.hasSelection) + "Copy Chords|Ctrl+C", MenuCommand::CopyChords);
+    m.add(dim(s.clipboardEmpty) + "Paste Chords|Ctrl+V", MenuCommand::PasteChords);
+    m.add(dim(!s.hasSelection) + "Delete Chords|Del", MenuCommand::DeleteChords);
+    m.add(dim(!s.pageHasChords) + "Select All Chords On Page|Ctrl+A", MenuCommand::SelectAllChords);
+}
+
+// The page sequence text items that close both the Edit menu and the sequence slot menu.
+void addSequenceTextItems(MenuList& m) {
+    m.add(std::string("-Edit ") + "Page" + " Sequence As Text...", MenuCommand::EditSequenceText);
+    m.add(std::string("Clear ") + "Page" + " Sequence", MenuCommand::ClearSequence);
+}
+
 }  // namespace
 
 MenuList MenuContents::fileMenu(const MenuState& s) {
@@ -35,13 +51,8 @@ MenuList MenuContents::editMenu(const MenuState& s) {
     m.add("-Preset Chord Progressions...|O", MenuCommand::PresetProgressions);
     m.add("Transpose...", MenuCommand::TransposeAll);
     m.add(dim(s.pageEmpty) + "Clear " + "Page", MenuCommand::ClearPage);
-    m.add("-" + dim(!s.hasSelection) + "Cut Chords|Ctrl+X", MenuCommand::CutChords);
-    m.add(dim(!s.hasSelection) + "Copy Chords|Ctrl+C", MenuCommand::CopyChords);
-    m.add(dim(s.clipboardEmpty) + "Paste Chords|Ctrl+V", MenuCommand::PasteChords);
-    m.add(dim(!s.hasSelection) + "Delete Chords|Del", MenuCommand::DeleteChords);
-    m.add(dim(!s.pageHasChords) + "Select All Chords On Page|Ctrl+A", MenuCommand::SelectAllChords);
-    m.add(std::string("-Edit ") + "Page" + " Sequence As Text...", MenuCommand::EditSequenceText);
-    m.add(std::string("Clear ") + "Page" + " Sequence", MenuCommand::ClearSequence);
+    addChordClipboardItems(m, s, true);
+    addSequenceTextItems(m);
     return m;
 }
 
@@ -116,11 +127,7 @@ MenuList MenuContents::chordMenu(const MenuState& s) {
 
 MenuList MenuContents::pageAreaMenu(const MenuState& s) {
     MenuList m;
-    m.add(dim(!s.hasSelection) + "Cut Chords|Ctrl+X", MenuCommand::CutChords);
-    m.add(dim(!s.hasSelection) + "Copy Chords|Ctrl+C", MenuCommand::CopyChords);
-    m.add(dim(s.clipboardEmpty) + "Paste Chords|Ctrl+V", MenuCommand::PasteChords);
-    m.add(dim(!s.hasSelection) + "Delete Chords|Del", MenuCommand::DeleteChords);
-    m.add(dim(!s.pageHasChords) + "Select All Chords On Page|Ctrl+A", MenuCommand::SelectAllChords);
+    addChordClipboardItems(m, s, false);
     return m;
 }
 
@@ -146,8 +153,7 @@ MenuList MenuContents::sequenceSlotMenu(const MenuState& s) {
     m.add("-" + dim(s.sequenceSlots >= 80) + "Insert " + "Page" + " Into Sequence",
           MenuCommand::InsertPageIntoSequence);
     m.add(dim(s.sequenceSlots <= 1) + "Delete " + "Page" + " From Sequence", MenuCommand::DeletePageFromSequence);
-    m.add(std::string("-Edit ") + "Page" + " Sequence As Text...", MenuCommand::EditSequenceText);
-    m.add(std::string("Clear ") + "Page" + " Sequence", MenuCommand::ClearSequence);
+    addSequenceTextItems(m);
     return m;
 }
 
