@@ -125,7 +125,7 @@ void Limage::frameRect(const Rect& rect, int colour) {
 void Limage::drawLine(int x1, int y1, int x2, int y2, int colour) {
     if (!isValid()) return;
     if (y1 == y2) {
-        if (isValid() && clip_.top <= y1 && y1 <= clip_.bottom) hline(x1, x2, y1, colour);
+        hline(x1, x2, y1, colour);
         return;
     }
     // Lines far outside the image are cut to the clip box first, so a huge

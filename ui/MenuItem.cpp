@@ -2,7 +2,7 @@
 
 namespace {
 
-bool take(std::string& text, std::size_t& pos, char marker) {
+bool take(const std::string& text, std::size_t& pos, char marker) {
     if (pos < text.size() && text[pos] == marker) {
         ++pos;
         return true;
@@ -14,7 +14,7 @@ bool take(std::string& text, std::size_t& pos, char marker) {
 
 MenuItem MenuItem::parse(const std::string& source) {
     MenuItem item;
-    std::string text = source.empty() ? std::string(" ") : source;
+    const std::string text = source.empty() ? std::string(" ") : source;
     std::size_t pos = 0;
     for (int i = 0; i < 2 && take(text, pos, '>'); ++i) ++item.indent;
     item.separator = take(text, pos, '-');

@@ -97,11 +97,12 @@ void TFmain::mainLoop() {
         if (quit_) break;
         app_.playbackStep();
         const bool noticeWasUp = !notice_.dismissed();
-        if (notice_.update(app_.noticeSettings(), app_.transportRunning(), backBuffer_, fonts_,
-                           Rect{8, 36, clientWidth_ - 9, clientHeight - 9}, app_.displayTextColour())) {
+        const NoticeSettings settings = app_.noticeSettings();
+        if (notice_.update(settings, app_.transportRunning(), backBuffer_, fonts_, displayArea(),
+                           app_.displayTextColour())) {
             redrawAll();
-        } else if (noticeWasUp && !notice_.dismissed() && !StartupNotice::text(app_.noticeSettings()).empty()) {
-            present(StartupNotice::band(Rect{8, 36, clientWidth_ - 9, clientHeight - 9}));
+        } else if (noticeWasUp && !notice_.dismissed() && !StartupNotice::text(settings).empty()) {
+            present(StartupNotice::band(displayArea()));
         }
         windows_.sleepMs(app_.transportRunning() ? 2 : 20);
         if (minimizeRequest_) {
@@ -126,6 +127,8 @@ void TFmain::present(const Rect& rect) {
         if (onFirstFrame) onFirstFrame();
     }
 }
+
+Rect TFmain::displayArea() const { return {8, 36, clientWidth_ - 9, clientHeight - 9}; }
 
 Rect TFmain::menuTitleRect(int index) const {
     int x = 10;
@@ -185,7 +188,10 @@ void TFmain::setHover(int title, int glyph) {
     if (title == hoveredTitle_ && glyph == hoveredGlyph_) return;
     hoveredTitle_ = title;
     hoveredGlyph_ = glyph;
-    if (!backBuffer_.isValid()) return;
+    if (backBuffer_.isValid()) showTitleStrip();
+}
+
+void TFmain::showTitleStrip() {
     drawTitleStrip();
     present({0, 0, clientWidth_ - 1, titleStripHeight});
 }
@@ -196,7 +202,7 @@ void TFmain::drawDisplay() {
     img.resetClip();
     img.fill(silver);
     drawTitleStrip();
-    const Rect area{8, 36, clientWidth_ - 9, clientHeight - 9};
+    const Rect area = displayArea();
     img.gradient(area.left, area.top, area.right, area.bottom, Colours::make(34, 38, 46), Colours::make(14, 16, 20),
                  false);
     img.frameRect(area, Colours::make(96, 96, 96));
@@ -334,17 +340,14 @@ void TFmain::openMenu(int index) {
         switchTo_ = -1;
         openMenu_ = current;
         setHover(-1, 0);
-        drawTitleStrip();
-        present({0, 0, clientWidth_ - 1, titleStripHeight});
+        showTitleStrip();
         const int chosen = menu_->showMenu(shownList_.items, shownList_.checkedIndex, window_->x() + title.left + 6,
                                            window_->y() + title.top + 21);
         openMenu_ = -1;
-        drawTitleStrip();
-        present({0, 0, clientWidth_ - 1, titleStripHeight});
+        showTitleStrip();
         if (chosen >= 0) {
             // A disabled item closes the menu and does nothing.
-            const MenuList list = shownList_;
-            if (!MenuItem::parse(list.items.get(chosen)).disabled) runMenuEntry(list.entryAt(chosen));
+            if (!MenuItem::parse(shownList_.items.get(chosen)).disabled) runMenuEntry(shownList_.entryAt(chosen));
         } else if (switchTo_ >= 0) {
             next = switchTo_;
         } else if (!menu_->closedByKey() && pendingPress_) {

@@ -97,6 +97,10 @@ private:
     void followPointerOverTitles(int x, int y);
     void setHover(int title, int glyph);
     void drawTitleStrip();
+    /// Redraws the title strip and puts it on the screen.
+    void showTitleStrip();
+    /// The dark display area below the title strip.
+    Rect displayArea() const;
 
     WindowSystem& windows_;
     TextRasterizer& fonts_;
