@@ -3,7 +3,9 @@
 #include <SDL.h>
 
 #include <clocale>
+#include <iterator>
 
+#include "files/format/TextStream.h"
 #include "ui/Colours.h"
 #include "ui/TFmain.h"
 
@@ -15,12 +17,6 @@ constexpr int displayColours[] = {
     Colours::make(150, 225, 150), Colours::make(140, 220, 210), Colours::make(120, 220, 255),
     Colours::make(150, 180, 255), Colours::make(195, 165, 255), Colours::make(255, 165, 210),
     Colours::make(200, 200, 200)};
-
-std::string joinLines(const Llist<std::string>& lines) {
-    std::string text;
-    for (const std::string& line : lines) text += line + "\n";
-    return text;
-}
 
 }  // namespace
 
@@ -70,7 +66,7 @@ NoticeSettings GrooveloomShellApp::noticeSettings() const {
 
 int GrooveloomShellApp::displayTextColour() const {
     const int index = app_->options.displayTextColor;
-    return displayColours[index >= 0 && index < 10 ? index : 6];
+    return displayColours[index >= 0 && index < static_cast<int>(std::size(displayColours)) ? index : 6];
 }
 
 MenuState GrooveloomShellApp::menuState() const {
