@@ -130,16 +130,19 @@ int FreeTypeRasterizer::lineHeight(const FontSpec& request) {
 TextMask FreeTypeRasterizer::render(const std::string& utf8, const FontSpec& request) {
     const FontSpec font = limited(request);
     const Metrics m = metrics(font);
+    const std::vector<char32_t> codes = decode(utf8);
+    int width = 0;
+    for (const char32_t code : codes) width += glyph(font, code).advance;
     TextMask mask;
     // Text wider than any image is cut, so a runaway string cannot ask for
     // hundreds of megabytes of coverage.
-    mask.width = std::min(textWidth(utf8, font), maxMaskWidth);
+    mask.width = std::min(width, maxMaskWidth);
     mask.height = m.ascent + m.descent;
     mask.baseline = m.ascent;
     if (mask.width <= 0 || mask.height <= 0) return mask;
     mask.coverage.assign(static_cast<std::size_t>(mask.width) * mask.height, 0);
     int pen = 0;
-    for (const char32_t code : decode(utf8)) {
+    for (const char32_t code : codes) {
         if (pen >= mask.width) break;
         const Glyph& g = glyph(font, code);
         for (int y = 0; y < g.rows; ++y) {
