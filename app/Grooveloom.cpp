@@ -4,6 +4,7 @@
 #include <span>
 #include <thread>
 
+#include "files/SessionFile.h"
 #include "model/MeterConversion.h"
 
 namespace {
@@ -25,7 +26,7 @@ Grooveloom::Grooveloom(GrooveloomSetup setup)
              setup_.paths.userStylesDir),
       options(setup_.paths.configDir.empty() ? std::string() : setup_.paths.configFile("options.cfg")),
       visualizer(clock_),
-      core(newSessionDefaults()),
+      core(SessionFile::newSessionDefaults(options)),
       voicing(chordTypes),
       band(midi, core, instruments, renderers, voicing, activePoint, styles.currentStyle(), random, visualizer),
       chordPreview(midi, core, voicing, styles.currentStyle(), visualizer, options, clock_),
@@ -75,18 +76,6 @@ Grooveloom::~Grooveloom() {
     }
 }
 
-NewSessionDefaults Grooveloom::newSessionDefaults() const {
-    NewSessionDefaults defaults;
-    defaults.defaultStyle = options.defaultStyle;
-    defaults.flatNotesByDefault = options.flatNotesByDefault;
-    defaults.rootlessVoicing = options.default_rootlessVoicing;
-    defaults.rootlessVoicing_slashChords = options.default_rootlessVoicing_slashChords;
-    defaults.rootlessVoicing_noBass = options.default_rootlessVoicing_noBass;
-    defaults.drop2Voicing = options.default_drop2Voicing;
-    defaults.defaultVoiceLeadingOffset = options.default_defaultVoiceLeadingOffset;
-    return defaults;
-}
-
 void Grooveloom::bringUpOutput() {
     const Llist<std::string> names = midi.deviceNames();
     if (options.midiDevice == -2) options.midiDevice = Lmidi::defaultDevice(names);
@@ -107,7 +96,7 @@ void Grooveloom::startUp() {
 
 void Grooveloom::newSession(bool silent) {
     if (transport.running()) transport.togglePlayback();
-    core.newSession(newSessionDefaults());
+    core.newSession(SessionFile::newSessionDefaults(options));
     for (int i = 0; i <= instruments.top(); ++i) instruments.at(i).reset();
     for (Arpeggio& renderer : renderers) renderer.reset();
     transport.reset();

@@ -178,7 +178,6 @@ public:
     GrHistory history;
 
 private:
-    NewSessionDefaults newSessionDefaults() const;
     void installHistoryHooks();
     Stopwatch modifierWatch_;
 };
