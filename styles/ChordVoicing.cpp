@@ -14,8 +14,6 @@ constexpr int maxInversionRounds = 256;
 
 int highest(const Llist<int>& notes) { return notes.get(notes.top()); }
 
-int mod12(int value) { return ((value % 12) + 12) % 12; }
-
 }  // namespace
 
 Llist<int> ChordVoicing::extend(const Llist<int>& source) {
@@ -26,7 +24,7 @@ Llist<int> ChordVoicing::extend(const Llist<int>& source) {
         int candidate = highest(result) + 1;
         for (;; ++candidate) {
             bool sameClass = false;
-            for (int note : result) sameClass = sameClass || mod12(note - candidate) == 0;
+            for (int note : result) sameClass = sameClass || pitchClassOf(note - candidate) == 0;
             if (sameClass) break;
         }
         result.add(candidate);
@@ -109,14 +107,14 @@ int ChordVoicing::bassNote(int key) const {
     } else {
         const int target = key + bass;
         result = target;
-        if (mod12(key) != 0) {
+        if (pitchClassOf(key) != 0) {
             bool found = false;
             int best = 0;
             int bestDistance = 12;
             for (int v : voicing_) {
-                const int aboveBass = mod12(v - effectiveBass);
+                const int aboveBass = pitchClassOf(v - effectiveBass);
                 if (aboveBass == 0 || aboveBass == 1 || aboveBass == 10 || aboveBass == 11) continue;
-                const int distance = mod12(v - target);
+                const int distance = pitchClassOf(v - target);
                 if (!found || distance < bestDistance) {
                     found = true;
                     best = v;
@@ -124,7 +122,7 @@ int ChordVoicing::bassNote(int key) const {
                 }
             }
             // The voicing note of the chosen class, in the octave of the target.
-            if (found) result = mod12(best) + (target / 12) * 12;
+            if (found) result = pitchClassOf(best) + (target / 12) * 12;
         }
     }
     if (result >= 64) result -= 12;
