@@ -9,14 +9,6 @@
 #include "model/GrPage.h"
 #include "playback/StepControl.h"
 
-namespace {
-
-/// Chords are checked on every half beat: every 3rd step in triple grids,
-/// every 2nd otherwise.
-int chordCheckGrid(int stepsPerBeat) { return stepsPerBeat % 3 == 0 ? 3 : 2; }
-
-}  // namespace
-
 Sequencer::Sequencer(GrCore& core, StepControl& transport, Accompaniment& band, GrAPoint& activePoint)
     : core_(core), transport_(transport), band_(band), activePoint_(activePoint) {}
 
@@ -110,17 +102,18 @@ void Sequencer::endOfStep() {
 }
 
 void Sequencer::checkChord(RenderFlags& flags) {
-    GrChord carried;
-    for (int slot = core_.playingSlot - 1; slot >= 0; --slot) {
-        const GrPage& page = core_.pageOfSlot(slot);
-        if (page.chordCount() > 0) {
-            carried = page.chordRef(page.chordCount() - 1);
-            break;
-        }
-    }
-    GrChord candidate = carried;
+    GrChord candidate;
     const GrPage& page = core_.pageOfSlot(core_.playingSlot);
-    if (page.chordCount() > 0) {
+    if (page.chordCount() == 0) {
+        // A page without chords plays on the last chord of the pages before it.
+        for (int slot = core_.playingSlot - 1; slot >= 0; --slot) {
+            const GrPage& earlier = core_.pageOfSlot(slot);
+            if (earlier.chordCount() > 0) {
+                candidate = earlier.chordRef(earlier.chordCount() - 1);
+                break;
+            }
+        }
+    } else {
         const int t = currentTick();
         int start = 0;
         int inForce = 0;

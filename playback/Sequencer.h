@@ -50,6 +50,10 @@ public:
     /// The fade-out length in steps for the session's mode (0 = no fade).
     int fadeLength() const;
 
+    /// Steps between chord checks: every half beat, so every 3rd step in
+    /// triple grids and every 2nd otherwise.
+    static int chordCheckGrid(int stepsPerBeat) { return stepsPerBeat % 3 == 0 ? 3 : 2; }
+
 private:
     void endOfStep();
     /// Works out the chord in force; sets the two chord flags.

@@ -165,9 +165,7 @@ void StepControl::playFromActualPage() {
         return;
     }
     if (!precount()) return;
-    startAt(core_.slotStart(core_.shownSlot), true, host_.pageHold());
-    host_.playingStateChanged(true);
-    host_.showPlayButton(PlayButtonLook::Lit);
+    startPlayingAt(core_.slotStart(core_.shownSlot));
 }
 
 void StepControl::playFromStart() {
@@ -177,9 +175,7 @@ void StepControl::playFromStart() {
     }
     host_.closeSelectorPanel();
     if (!precount()) return;
-    startAt(0, true, host_.pageHold());
-    host_.playingStateChanged(true);
-    host_.showPlayButton(PlayButtonLook::Lit);
+    startPlayingAt(0);
 }
 
 void StepControl::playFromLoopStart() {
@@ -190,7 +186,11 @@ void StepControl::playFromLoopStart() {
     if (core_.loopStart < 0) return;
     host_.closeSelectorPanel();
     if (!precount()) return;
-    startAt(core_.loopStart * core_.stepsPerBar(), true, host_.pageHold());
+    startPlayingAt(core_.loopStart * core_.stepsPerBar());
+}
+
+void StepControl::startPlayingAt(int step) {
+    startAt(step, true, host_.pageHold());
     host_.playingStateChanged(true);
     host_.showPlayButton(PlayButtonLook::Lit);
 }
@@ -289,7 +289,7 @@ void StepControl::cancelPrecount() {
 
 void StepControl::waitForBoundary() {
     if (!record_.running) return;
-    const int g = core_.stepsPerBeat() % 3 == 0 ? 3 : 2;
+    const int g = Sequencer::chordCheckGrid(core_.stepsPerBeat());
     const int p0 = absolutePosition();
     const Stopwatch watch(*clock_);
     while (record_.running && watch.elapsedMs() < 1000) {

@@ -127,6 +127,8 @@ private:
     /// Runs wait passes until `ms` have passed on `watch`; false when a
     /// precount cancel arrived meanwhile (the mark is then cleared).
     bool waitUntil(const Stopwatch& watch, int ms, bool cancellable);
+    /// Starts playing at `step` and lights the play button.
+    void startPlayingAt(int step);
     void endPrecount();
     void stopIfRunning();
 
