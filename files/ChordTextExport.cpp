@@ -2,6 +2,7 @@
 
 #include "files/Options.h"
 #include "files/format/AtomicFile.h"
+#include "files/format/TextStream.h"
 #include "model/GrCore.h"
 
 namespace {
@@ -44,9 +45,8 @@ ChordTextSession ChordTextExport::fromCore(const GrCore& core, const ChordTypes&
 }
 
 std::string ChordTextExport::pageName(int index) {
-    if (index >= 0 && index <= 8) return std::string(1, static_cast<char>('1' + index));
-    if (index >= 10 && index <= 35) return std::string(1, static_cast<char>(index + 55));
-    return "0";
+    const char code = GrCore::pageCode(index);
+    return std::string(1, code == '?' ? '0' : code);
 }
 
 Llist<std::string> ChordTextExport::pageLines(const std::vector<ChordTextChord>& chords, bool threeFour,
@@ -159,10 +159,5 @@ Llist<std::string> ChordTextExport::exportChordsText(const ChordTextSession& ses
 }
 
 bool ChordTextExport::write(const std::string& path, const Llist<std::string>& lines) {
-    std::string text;
-    for (const std::string& line : lines) {
-        text += line;
-        text += '\n';
-    }
-    return writeFileAtomically(path, text);
+    return writeFileAtomically(path, joinLines(lines));
 }

@@ -365,8 +365,6 @@ bool TextStream::readAll(TextStream& object, std::string_view tag, Text_ all) {
     return true;
 }
 
-namespace {
-
 std::string joinLines(const Text_& lines) {
     std::size_t size = 0;
     for (const std::string& line : lines) size += line.size() + 1;
@@ -378,8 +376,6 @@ std::string joinLines(const Text_& lines) {
     }
     return text;
 }
-
-}  // namespace
 
 std::string saveToText(TextStream& object, std::string_view tag) {
     buildLines(object, tag);

@@ -126,3 +126,6 @@ bool loadFromText(TextStream& object, std::string_view tag, std::string_view tex
 
 /// Splits file contents into lines, accepting LF and CR LF line breaks.
 Text_ splitLines(std::string_view contents);
+
+/// File contents from lines: every line followed by LF.
+std::string joinLines(const Text_& lines);

@@ -2,29 +2,15 @@
 
 #include <gtest/gtest.h>
 
-#include <numeric>
 #include <string>
 #include <vector>
 
+#include "PageBuilders.h"
+#include "files/format/TextStream.h"
 #include "model/PageClipboard.h"
 #include "model/PageMessages.h"
 
 namespace {
-
-GrPage pageOf(const std::vector<int>& lengths, const std::vector<int>& points = {}) {
-    GrPage page;
-    for (std::size_t i = 0; i < lengths.size(); ++i) {
-        page.addChord(GrChord(static_cast<int>(i), 0, 0, GrChord::noBass, false, lengths[i]));
-    }
-    for (int pos : points) page.addPoint(pos);
-    return page;
-}
-
-std::vector<int> lengthsOf(const GrPage& page) {
-    std::vector<int> lengths;
-    for (const GrChord& chord : page.chords()) lengths.push_back(chord.len);
-    return lengths;
-}
 
 std::vector<int> rootsOf(const GrPage& page) {
     std::vector<int> roots;
@@ -38,12 +24,6 @@ std::vector<int> pointsOf(const GrPage& page) {
     return points;
 }
 
-std::string joined(const Llist<std::string>& lines) {
-    std::string text;
-    for (const std::string& line : lines) text += line + "\n";
-    return text;
-}
-
 // Records every question and gives a fixed answer.
 struct Asker {
     bool answer = true;
@@ -51,7 +31,7 @@ struct Asker {
     std::vector<bool> cancellable;
     ConfirmRequest request() {
         return [this](const Llist<std::string>& lines, bool withCancel) {
-            questions.push_back(joined(lines));
+            questions.push_back(joinLines(lines));
             cancellable.push_back(withCancel);
             return answer;
         };

@@ -6,28 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "PageBuilders.h"
+#include "files/format/TextStream.h"
 #include "model/PageMessages.h"
 
 namespace {
-
-GrPage pageOf(const std::vector<int>& lengths, const std::vector<int>& points = {}) {
-    GrPage page;
-    for (int len : lengths) page.addChord(GrChord(0, 0, 0, GrChord::noBass, false, len));
-    for (int pos : points) page.addPoint(pos);
-    return page;
-}
-
-std::vector<int> lengthsOf(const GrPage& page) {
-    std::vector<int> lengths;
-    for (const GrChord& chord : page.chords()) lengths.push_back(chord.len);
-    return lengths;
-}
-
-std::string joined(const Llist<std::string>& lines) {
-    std::string text;
-    for (const std::string& line : lines) text += line + "\n";
-    return text;
-}
 
 TEST(MeterConversionTest, SessionWithoutConflictsConvertsWithoutAsking) {
     std::array<GrPage, 36> pages;
@@ -58,13 +41,13 @@ TEST(MeterConversionTest, ConflictsAskOnceOverAllPages) {
     bool answer = false;
     const ConfirmRequest ask = [&](const Llist<std::string>& lines, bool withCancel) {
         EXPECT_TRUE(withCancel);
-        questions.push_back(joined(lines));
+        questions.push_back(joinLines(lines));
         return answer;
     };
     EXPECT_FALSE(convertSessionMeter(pages, true, ask));
     EXPECT_EQ(pages, original);
     ASSERT_EQ(questions.size(), 1u);
-    EXPECT_EQ(questions[0], joined(meterConversionMessage(3, 1)));
+    EXPECT_EQ(questions[0], joinLines(meterConversionMessage(3, 1)));
 
     answer = true;
     EXPECT_TRUE(convertSessionMeter(pages, true, ask));
@@ -109,12 +92,12 @@ TEST(PageMessagesTest, ClipboardConflictMessageNamesChordsAndPoints) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.chords) + " " + std::to_string(c.points));
-        EXPECT_EQ(joined(clipboardConflictMessage(c.chords, c.points)), c.text);
+        EXPECT_EQ(joinLines(clipboardConflictMessage(c.chords, c.points)), c.text);
     }
 }
 
 TEST(PageMessagesTest, ConversionMessageForChordsPointsOrBoth) {
-    EXPECT_EQ(joined(meterConversionMessage(1, 0)),
+    EXPECT_EQ(joinLines(meterConversionMessage(1, 0)),
               "CONVERTING MUSIC TO 3/4 TIME SIGNATURE\n"
               "\n"
               "There is one location in your chord progression where 4 chords are found within a single bar.\n"
@@ -122,7 +105,7 @@ TEST(PageMessagesTest, ConversionMessageForChordsPointsOrBoth) {
               "to convert your chord progression to 3/4 time signature.\n"
               "\n"
               "Clicking OK will delete the second chord in the problematic bar.\n");
-    EXPECT_EQ(joined(meterConversionMessage(0, 2)),
+    EXPECT_EQ(joinLines(meterConversionMessage(0, 2)),
               "CONVERTING MUSIC TO 3/4 TIME SIGNATURE\n"
               "\n"
               "There are 2 locations in your music where too many arrangement points are found within a single bar.\n"
@@ -131,7 +114,7 @@ TEST(PageMessagesTest, ConversionMessageForChordsPointsOrBoth) {
               "to convert your music to 3/4 time signature.\n"
               "\n"
               "Clicking OK will delete one arrangement point in each problematic bar.\n");
-    EXPECT_EQ(joined(meterConversionMessage(3, 1)),
+    EXPECT_EQ(joinLines(meterConversionMessage(3, 1)),
               "CONVERTING MUSIC TO 3/4 TIME SIGNATURE\n"
               "\n"
               "There are 3 locations in your chord progression where 4 chords are found within a single bar.\n"
@@ -149,10 +132,10 @@ TEST(PageMessagesTest, ConversionMessageForChordsPointsOrBoth) {
 }
 
 TEST(PageMessagesTest, CapacityMessages) {
-    EXPECT_EQ(joined(pasteCapacityMessage()),
+    EXPECT_EQ(joinLines(pasteCapacityMessage()),
               "There is not enough free space on this page to paste the selected chords.\n"
               "A page can hold maximum 16 bars. Please select another page.\n");
-    EXPECT_EQ(joined(presetCapacityMessage()),
+    EXPECT_EQ(joinLines(presetCapacityMessage()),
               "There is not enough free space on actual page to add this chord progression.\n");
 }
 
