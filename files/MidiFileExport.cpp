@@ -6,10 +6,6 @@
 
 namespace {
 
-// Bytes of the time signature, tempo and end-of-track events of every tempo track.
-constexpr std::uint32_t tempoTrackBytes = 19;
-constexpr std::uint32_t endOfTrackBytes = 4;
-
 bool isWritten(std::uint8_t status) {
     const int kind = status & 0xF0;
     return kind == 0x90 || kind == 0xB0 || kind == 0xC0;
@@ -51,7 +47,22 @@ void tempoEvents(std::string& out, const MidiFileSettings& settings) {
                    static_cast<int>((microseconds >> 8) & 0xFF), static_cast<int>(microseconds & 0xFF)});
 }
 
-void endOfTrack(std::string& out) { putBytes(out, {0x00, 0xFF, 0x2F, 0x00}); }
+// Opens a track chunk with a length to be filled in by `endTrack`; returns
+// where the track's bytes start.
+std::size_t beginTrack(std::string& out) {
+    out += "MTrk";
+    put32(out, 0);
+    return out.size();
+}
+
+// Closes the track begun at `start` with its end-of-track event and writes
+// its length, so each track is built in a single pass.
+void endTrack(std::string& out, std::size_t start) {
+    putBytes(out, {0x00, 0xFF, 0x2F, 0x00});
+    std::string length;
+    put32(length, static_cast<std::uint32_t>(out.size() - start));
+    out.replace(start - 4, 4, length);
+}
 
 // Walks the events of one track (every channel when `channel` is negative)
 // with their deltas in file ticks. A time that runs backwards, which capture
@@ -67,15 +78,6 @@ void forEachEvent(const std::vector<MidiFileEvent>& events, int channel, int ste
         previous = std::max(previous, ticks);
         visit(event, delta);
     }
-}
-
-std::uint32_t eventBytes(const std::vector<MidiFileEvent>& events, int channel, int stepsPerBeat) {
-    std::uint32_t bytes = 0;
-    forEachEvent(events, channel, stepsPerBeat, [&](const MidiFileEvent& event, std::uint32_t delta) {
-        bytes += static_cast<std::uint32_t>(MidiFileExport::variableLength(delta).size());
-        bytes += isProgramChange(event.status) ? 2 : 3;
-    });
-    return bytes;
 }
 
 void writeEvents(std::string& out, const std::vector<MidiFileEvent>& events, int channel, int stepsPerBeat) {
@@ -130,37 +132,28 @@ std::string MidiFileExport::build(const std::vector<MidiFileEvent>& events, cons
                                   const MidiFileSettings& settings) {
     std::string out;
     if (settings.format == 0) {
-        const std::uint32_t length = tempoTrackBytes + eventBytes(events, -1, settings.stepsPerBeat);
-        out.reserve(22 + length);
         header(out, 0, 1);
-        out += "MTrk";
-        put32(out, length);
+        const std::size_t track = beginTrack(out);
         tempoEvents(out, settings);
         writeEvents(out, events, -1, settings.stepsPerBeat);
-        endOfTrack(out);
+        endTrack(out, track);
         return out;
     }
     const std::vector<int> channels = musicChannels(events);
     header(out, 1, static_cast<int>(channels.size()) + 1);
-    out += "MTrk";
-    put32(out, tempoTrackBytes);
+    std::size_t track = beginTrack(out);
     tempoEvents(out, settings);
-    endOfTrack(out);
+    endTrack(out, track);
     for (int channel : channels) {
+        track = beginTrack(out);
         const std::string name = trackName(trackNames, channel);
-        std::string nameEvent;
         if (!name.empty()) {
-            putBytes(nameEvent, {0x00, 0xFF, 0x03});
-            nameEvent += variableLength(static_cast<std::uint32_t>(name.size()));
-            nameEvent += name;
+            putBytes(out, {0x00, 0xFF, 0x03});
+            out += variableLength(static_cast<std::uint32_t>(name.size()));
+            out += name;
         }
-        const std::uint32_t length = endOfTrackBytes + static_cast<std::uint32_t>(nameEvent.size()) +
-                                     eventBytes(events, channel, settings.stepsPerBeat);
-        out += "MTrk";
-        put32(out, length);
-        out += nameEvent;
         writeEvents(out, events, channel, settings.stepsPerBeat);
-        endOfTrack(out);
+        endTrack(out, track);
     }
     return out;
 }
