@@ -113,8 +113,7 @@ bool Options::save() {
 }
 
 void Options::repairAfterLoad() {
-    if (exportToMidi_silenceBars < 1) exportToMidi_silenceBars = 1;
-    if (exportToMidi_silenceBars > 4) exportToMidi_silenceBars = 4;
+    exportToMidi_silenceBars = std::clamp(exportToMidi_silenceBars, 1, 4);
 
     // Index values outside their lists go back to their defaults: dialogs,
     // colour tables and the channel rule index tables with them.
