@@ -10,33 +10,12 @@
 #include <sstream>
 #include <string>
 
+#include "TempFolder.h"
 #include "files/format/TextStream.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// A fresh folder under the system's temporary folder, removed afterwards.
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "gl-atomic-XXXXXX").string();
-        path_ = ::mkdtemp(pattern.data());
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    std::string file(const std::string& name) const { return (path_ / name).string(); }
-    int entryCount() const {
-        int n = 0;
-        for ([[maybe_unused]] const auto& entry : fs::directory_iterator(path_)) ++n;
-        return n;
-    }
-
-private:
-    fs::path path_;
-};
 
 std::string readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -53,7 +32,7 @@ struct Counter : TextStream {
 }  // namespace
 
 TEST(AtomicFileTest, WritesAndReplacesWholeFiles) {
-    TempDir dir;
+    TempFolder dir;
     const std::string path = dir.file("a.cfg");
     ASSERT_TRUE(writeFileAtomically(path, "first"));
     EXPECT_EQ(readFile(path), "first");
@@ -64,7 +43,7 @@ TEST(AtomicFileTest, WritesAndReplacesWholeFiles) {
 }
 
 TEST(AtomicFileTest, AFailedWriteKeepsTheOldFileAndRemovesTheTemporaryFile) {
-    TempDir dir;
+    TempFolder dir;
     const std::string path = dir.file("keep.cfg");
     ASSERT_TRUE(writeFileAtomically(path, "old contents"));
 
@@ -87,7 +66,7 @@ TEST(AtomicFileTest, AFailedWriteKeepsTheOldFileAndRemovesTheTemporaryFile) {
 }
 
 TEST(AtomicFileTest, AFailedRenameRemovesTheTemporaryFile) {
-    TempDir dir;
+    TempFolder dir;
     const std::string target = dir.file("folder");
     fs::create_directory(target);
     EXPECT_FALSE(writeFileAtomically(target, "text"));
@@ -96,7 +75,7 @@ TEST(AtomicFileTest, AFailedRenameRemovesTheTemporaryFile) {
 }
 
 TEST(AtomicFileTest, UnwritablePlacesFail) {
-    TempDir dir;
+    TempFolder dir;
     EXPECT_FALSE(writeFileAtomically(dir.file("missing/folder/a.cfg"), "x"));
     EXPECT_FALSE(writeFileAtomically("", "x"));
     Counter c;
@@ -104,7 +83,7 @@ TEST(AtomicFileTest, UnwritablePlacesFail) {
 }
 
 TEST(AtomicFileTest, ReadWholeFileReportsMissingFoldersAndOversizedFiles) {
-    TempDir dir;
+    TempFolder dir;
     std::string contents = "unchanged";
     EXPECT_FALSE(readWholeFile(dir.file("none"), contents));
     EXPECT_FALSE(readWholeFile(dir.file(""), contents)) << "a folder is not a file";
@@ -115,7 +94,7 @@ TEST(AtomicFileTest, ReadWholeFileReportsMissingFoldersAndOversizedFiles) {
 }
 
 TEST(AtomicFileTest, SaveAndLoadThroughFiles) {
-    TempDir dir;
+    TempFolder dir;
     const std::string path = dir.file("c.cfg");
     Counter written;
     written.n = 12;

@@ -1,13 +1,13 @@
 #include "files/ChordTextExport.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "TempFolder.h"
 
 namespace {
 
@@ -119,15 +119,13 @@ TEST(ChordTextExportTest, SeriesModePrintsRepeatsUnderOneHeading) {
 TEST(ChordTextExportTest, TheFileStartsEmptyAndSpacesEveryLine) {
     ChordTextSession s = session({0});
     const Llist<std::string> lines = ChordTextExport::exportChordsText(s, ChordTextSettings{});
-    char pattern[] = "/tmp/gl-chordtext-XXXXXX";
-    const std::string folder = ::mkdtemp(pattern);
-    const std::string path = folder + "/chords.txt";
+    const TempFolder folder;
+    const std::string path = folder.file("chords.txt");
     ASSERT_TRUE(ChordTextExport::write(path, lines));
     std::stringstream contents;
     contents << std::ifstream(path).rdbuf();
     EXPECT_EQ(contents.str(),
               "\nSession: [NEW]\n\nStyle: Pop Ballad\n\nTempo: 96 BPM\n\nPage sequence: 1 \n\n" +
                   std::string(50, '-') + "\n\nPage 1:\n\n| . . . . |\n\n");
-    EXPECT_FALSE(ChordTextExport::write(folder + "/missing/chords.txt", lines));
-    std::filesystem::remove_all(folder);
+    EXPECT_FALSE(ChordTextExport::write(folder.file("missing/chords.txt"), lines));
 }

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "TempFolder.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -42,23 +44,6 @@ std::string runCommand(const std::string& command) {
     }
     return output;
 }
-
-class TempFolder {
-public:
-    TempFolder() {
-        char pattern[] = "/tmp/gl-midifile-XXXXXX";
-        path_ = ::mkdtemp(pattern);
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    std::string file(const std::string& name) const { return path_ + "/" + name; }
-    std::string path() const { return path_; }
-
-private:
-    std::string path_;
-};
 
 // Each message of the file as "track absolute-tick type fields", read by mido.
 std::string readWithMido(const std::string& path) {

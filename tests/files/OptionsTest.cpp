@@ -11,25 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "TempFolder.h"
+
 namespace fs = std::filesystem;
 
 namespace {
-
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "gl-options-XXXXXX").string();
-        path_ = ::mkdtemp(pattern.data());
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    std::string file(const std::string& name) const { return (path_ / name).string(); }
-
-private:
-    fs::path path_;
-};
 
 void writeFile(const std::string& path, const std::string& contents) {
     std::ofstream out(path, std::ios::binary);
@@ -44,7 +30,7 @@ std::string readFile(const std::string& path) {
 }
 
 // Options read from `body` inside the options block.
-Options optionsFrom(const TempDir& dir, const std::string& body) {
+Options optionsFrom(const TempFolder& dir, const std::string& body) {
     const std::string path = dir.file("options.cfg");
     writeFile(path, "<Grooveloom Options>\n" + body + "</Grooveloom Options>\n");
     Options options(path);
@@ -66,7 +52,7 @@ std::vector<std::string> keysOf(const std::string& text) {
 }  // namespace
 
 TEST(OptionsTest, FirstStartUsesTheDefaults) {
-    TempDir dir;
+    TempFolder dir;
     Options options(dir.file("options.cfg"));
     EXPECT_EQ(static_cast<const OptionValues&>(options), OptionValues{});
     EXPECT_EQ(options.midiDevice, -2);
@@ -107,7 +93,7 @@ TEST(OptionsTest, WritesAllKeysInOrderAndNoLegacyKeys) {
 }
 
 TEST(OptionsTest, SaveThenLoadKeepsEveryValue) {
-    TempDir dir;
+    TempFolder dir;
     const std::string path = dir.file("options.cfg");
     Options written(path);
     written.defaultStyle = 12;
@@ -161,7 +147,7 @@ TEST(OptionsTest, LegacyKeysOverrideTheirNewerKeys) {
         {"wideKeyboard true", "visualizeMode=3\nwideKeyboard=true\n", 2, 3, 2, 1},
         {"wideKeyboard false", "visualizeMode=3\nwideKeyboard=false\n", 2, 3, 2, 0},
     };
-    TempDir dir;
+    TempFolder dir;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const Options options = optionsFrom(dir, c.body);
@@ -186,7 +172,7 @@ TEST(OptionsTest, LegacyExportChannelSettings) {
         {"exportToMidi_channelSettings=0\nexportToMidi_silence=true\n", false, true},
         {"", true, false},
     };
-    TempDir dir;
+    TempFolder dir;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.body);
         const Options options = optionsFrom(dir, c.body);
@@ -217,7 +203,7 @@ TEST(OptionsTest, OutOfRangeValuesAreRepairedOnLoad) {
         {"midiDevice=7\n", &OptionValues::midiDevice, 7},
         {"defaultStyle=500\n", &OptionValues::defaultStyle, 500},
     };
-    TempDir dir;
+    TempFolder dir;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.body);
         const Options options = optionsFrom(dir, c.body);
@@ -319,7 +305,7 @@ TEST(OptionsTest, DamagedFilesGiveTheDefaults) {
         {"garbage values", "<Grooveloom Options>\nmidiChannels=abc\nprecountVolume=xyz\nchordLook=\n"
                            "midiDevice\n=\n==\n</Grooveloom Options>\n"},
     };
-    TempDir dir;
+    TempFolder dir;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string path = dir.file("options.cfg");
@@ -342,7 +328,7 @@ TEST(OptionsTest, DamagedFilesGiveTheDefaults) {
 
 TEST(OptionsTest, FiftyMegabyteFilesGiveTheDefaults) {
     const std::size_t size = 50u << 20;
-    TempDir dir;
+    TempFolder dir;
     const std::string path = dir.file("options.cfg");
     {
         std::string chunk;

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "TempFolder.h"
 #include "files/Options.h"
 #include "model/GrCore.h"
 #include "model/GrHistory.h"
@@ -57,23 +58,6 @@ void fillSession(GrCore& core) {
     core.sessionNotes.add("a=b with = signs ");
     core.sessionLinks[1] = "https://example.org/lead-sheet";
 }
-
-class TempFolder {
-public:
-    TempFolder() {
-        char pattern[] = "/tmp/gl-session-XXXXXX";
-        path_ = ::mkdtemp(pattern);
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    std::string file(const std::string& name) const { return path_ + "/" + name; }
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
-};
 
 // Records what the session flows ask of the rest of the program.
 struct FakeHost : SessionHost {
