@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "model/GrAPoint.h"
+
 void GrSessionMix::exchange() {
     value("volDrums", volDrums);
     value("mixKick", mixKick);
@@ -78,33 +80,16 @@ int GrSessionMix::drumVelocity(double x, int velocity) {
     return w;
 }
 
-namespace {
-
-bool isCymbal(int key) {
-    return key == 49 || key == 51 || key == 52 || key == 53 || key == 55 || key == 57 || key == 59;
-}
-
-bool isKick(int key) { return key == 35 || key == 36; }
-bool isSnare(int key) { return key >= 37 && key <= 40; }
-bool isHihat(int key) { return key == 42 || key == 44 || key == 46; }
-bool isRide(int key) { return key == 51 || key == 53 || key == 59; }
-bool isCrash(int key) { return key == 49 || key == 57; }
-bool isFxCymbal(int key) { return key == 55 || key == 52; }
-
-}  // namespace
-
 int GrSessionMix::drumNoteVelocity(int key, int velocity) const {
-    // Other percussion is every key outside the kick, snare and hi-hat
-    // classes, where the hi-hat class includes the rides.
-    const bool other = !isKick(key) && !isSnare(key) && !isHihat(key) && !isRide(key);
     int v = velocity;
-    if (isKick(key)) v = drumVelocity(mixKick, v);
-    if (isSnare(key)) v = drumVelocity(mixSnare, v);
-    if (isHihat(key)) v = drumVelocity(mixHihat, v);
-    if (other && !isCymbal(key)) v = drumVelocity(mixExtra, v);
-    if (isRide(key)) v = drumVelocity(mixRide, v);
-    if (isCrash(key)) v = drumVelocity(mixCrash, v);
-    if (isFxCymbal(key)) v = drumVelocity(mixFxCym, v);
+    if (GrAPoint::isKick(key)) v = drumVelocity(mixKick, v);
+    if (GrAPoint::isSnare(key)) v = drumVelocity(mixSnare, v);
+    // The rides count as hi-hats elsewhere but have a level of their own here.
+    if (GrAPoint::isHihat(key) && !GrAPoint::isRide(key)) v = drumVelocity(mixHihat, v);
+    if (GrAPoint::isOtherPercussion(key) && !GrAPoint::isAnyCymbal(key)) v = drumVelocity(mixExtra, v);
+    if (GrAPoint::isRide(key)) v = drumVelocity(mixRide, v);
+    if (GrAPoint::isCrash(key)) v = drumVelocity(mixCrash, v);
+    if (GrAPoint::isSplash(key) || GrAPoint::isChina(key)) v = drumVelocity(mixFxCym, v);
     return v;
 }
 
