@@ -18,6 +18,16 @@ std::string boolToText(bool value) { return value ? "true" : "false"; }
 
 namespace {
 
+// Drops trailing zeros of a fraction, and a bare point, then writes the
+// point as `separator` ("1.500" -> "1,5", "2.000" -> "2").
+void trimFraction(std::string& number, char separator) {
+    if (number.find('.') == std::string::npos) return;
+    while (!number.empty() && number.back() == '0') number.pop_back();
+    if (!number.empty() && number.back() == '.') number.pop_back();
+    const auto point = number.find('.');
+    if (point != std::string::npos) number[point] = separator;
+}
+
 // Fixed notation with at most `decimals` digits after the separator; trailing
 // zeros and a bare separator are dropped ("0.##" style patterns). std::to_chars
 // ignores the C locale, so the separator is exactly the one asked for even
@@ -26,12 +36,7 @@ std::string fixedTrimmed(double value, int decimals, char separator) {
     char buffer[400];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
     std::string text(buffer, result.ec == std::errc() ? result.ptr : buffer);
-    if (text.find('.') != std::string::npos) {
-        while (!text.empty() && text.back() == '0') text.pop_back();
-        if (!text.empty() && text.back() == '.') text.pop_back();
-        const auto p = text.find('.');
-        if (p != std::string::npos) text[p] = separator;
-    }
+    trimFraction(text, separator);
     if (text == "-0") text = "0";
     return text;
 }
@@ -47,12 +52,7 @@ std::string scientific(double value, char separator) {
     const char* first = text.data() + e + 1;
     if (*first == '+') ++first;
     std::from_chars(first, text.data() + text.size(), exponent);
-    if (mantissa.find('.') != std::string::npos) {
-        while (mantissa.back() == '0') mantissa.pop_back();
-        if (mantissa.back() == '.') mantissa.pop_back();
-    }
-    const auto p = mantissa.find('.');
-    if (p != std::string::npos) mantissa[p] = separator;
+    trimFraction(mantissa, separator);
     return mantissa + (exponent < 0 ? "e-" : "e+") + std::to_string(std::abs(exponent));
 }
 
