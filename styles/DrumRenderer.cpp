@@ -15,14 +15,6 @@ namespace {
 constexpr int crashKey = 49;
 constexpr int crashVelocity = 65;
 
-bool isKick(int key) { return key == 35 || key == 36; }
-bool isSnare(int key) { return key >= 37 && key <= 40; }
-bool isHihatOrRide(int key) {
-    return key == 42 || key == 44 || key == 46 || key == 51 || key == 53 || key == 59;
-}
-bool isCymbal(int key) {
-    return key == 49 || key == 51 || key == 52 || key == 53 || key == 55 || key == 57 || key == 59;
-}
 bool oneOf(int c, std::initializer_list<int> values) {
     return std::find(values.begin(), values.end(), c) != values.end();
 }
@@ -30,6 +22,21 @@ int wrap(int value, int length) { return ((value % length) + length) % length; }
 
 // No hit.
 constexpr double none = -1.0;
+
+// The first six kick and snare variations are the same plain grid: the bar's
+// first sixteenth, every beat, every off-beat, every eighth, beats 1 and 3,
+// beats 2 and 4.
+double gridHit(int v, int c) {
+    switch (v) {
+        case 0: return c == 0 ? 1.0 : none;
+        case 1: return c % 4 == 0 ? 1.0 : none;
+        case 2: return c % 4 == 2 ? 1.0 : none;
+        case 3: return c % 2 == 0 ? 1.0 : none;
+        case 4: return c % 8 == 0 ? 1.0 : none;
+        case 5: return c % 8 == 4 ? 1.0 : none;
+        default: return none;
+    }
+}
 
 }  // namespace
 
@@ -76,10 +83,10 @@ void DrumRenderer::step(bool chordStarts, bool pointStarts, bool cymbalPoint) {
         for (const StyleNote& note : arp.notes) {
             if (note.pos != p) continue;
             if (!record.drumNoteEnabled(note.key)) continue;
-            if (isKick(note.key) && record.kickChoice > 0) continue;
-            if (isHihatOrRide(note.key) && record.hihatChoice > 0) continue;
-            if (isSnare(note.key) && record.snareChoice > 0) continue;
-            if (isSnare(note.key) && record.snareSoundChoice > 0) {
+            if (GrAPoint::isKick(note.key) && record.kickChoice > 0) continue;
+            if (GrAPoint::isHihat(note.key) && record.hihatChoice > 0) continue;
+            if (GrAPoint::isSnare(note.key) && record.snareChoice > 0) continue;
+            if (GrAPoint::isSnare(note.key) && record.snareSoundChoice > 0) {
                 snareSound(0.0, note.vel);
             } else {
                 drumNote(note.key, note.vel);
@@ -129,7 +136,7 @@ bool DrumRenderer::cymbals(bool cymbalPoint) {
 }
 
 void DrumRenderer::drumNote(int key, int velocity) {
-    if (cymbalStruck_ && isCymbal(key)) return;
+    if (cymbalStruck_ && GrAPoint::isAnyCymbal(key)) return;
     instrument_.playNote(key, velocity, 0.5, false);
 }
 
@@ -179,14 +186,8 @@ bool DrumRenderer::randomBeat(int c, double p0, double p1, double p2, double p3)
 
 void DrumRenderer::kickVariation(int v, int c) {
     const double accent = kickSnareAccent(c);
-    double f = none;
+    double f = gridHit(v, c);
     switch (v) {
-        case 0: f = c == 0 ? 1.0 : none; break;
-        case 1: f = c % 4 == 0 ? 1.0 : none; break;
-        case 2: f = c % 4 == 2 ? 1.0 : none; break;
-        case 3: f = c % 2 == 0 ? 1.0 : none; break;
-        case 4: f = c % 8 == 0 ? 1.0 : none; break;
-        case 5: f = c % 8 == 4 ? 1.0 : none; break;
         case 6: f = oneOf(c, {0, 10}) ? 1.0 : none; break;
         case 7: f = oneOf(c, {0, 6}) ? 1.0 : none; break;
         case 8: f = oneOf(c, {0, 6, 8}) ? accent : none; break;
@@ -216,14 +217,8 @@ bool DrumRenderer::improv(int c, bool sixteenths, bool variantB) {
 
 void DrumRenderer::snareVariation(int v, int c) {
     const double accent = kickSnareAccent(c);
-    double f = none;
+    double f = gridHit(v, c);
     switch (v) {
-        case 0: f = c == 0 ? 1.0 : none; break;
-        case 1: f = c % 4 == 0 ? 1.0 : none; break;
-        case 2: f = c % 4 == 2 ? 1.0 : none; break;
-        case 3: f = c % 2 == 0 ? 1.0 : none; break;
-        case 4: f = c % 8 == 0 ? 1.0 : none; break;
-        case 5: f = c % 8 == 4 ? 1.0 : none; break;
         case 6: f = c == 6 ? 0.85 : c == 12 ? 1.0 : none; break;
         case 7: f = c == 4 ? 1.0 : c == 10 ? 0.85 : none; break;
         case 8: f = c == 4 ? 1.0 : none; break;

@@ -3,16 +3,9 @@
 #include <algorithm>
 #include <initializer_list>
 
-namespace {
+#include "model/GrAPoint.h"
 
-bool isKick(int key) { return key == 35 || key == 36; }
-bool isSnare(int key) { return key >= 37 && key <= 40; }
-bool isRide(int key) { return key == 51 || key == 53 || key == 59; }
-bool isHihatClass(int key) { return key == 42 || key == 44 || key == 46 || isRide(key); }
-bool isOtherPercussion(int key) { return !isKick(key) && !isSnare(key) && !isHihatClass(key); }
-bool isCymbal(int key) {
-    return key == 49 || key == 51 || key == 52 || key == 53 || key == 55 || key == 57 || key == 59;
-}
+namespace {
 
 // The largest velocity among notes with one of `keys`; false when none occurs.
 bool loudest(const Llist<StyleNote>& notes, std::initializer_list<int> keys, int& velocity) {
@@ -124,7 +117,7 @@ void StyleArp::analyse(int trackType, bool newDrumSet) {
         }
         const StyleNote* ride = nullptr;
         for (const StyleNote& note : notes) {
-            if (isRide(note.key) && (ride == nullptr || note.vel > ride->vel)) ride = &note;
+            if (GrAPoint::isRide(note.key) && (ride == nullptr || note.vel > ride->vel)) ride = &note;
         }
         if (ride != nullptr) breakHits.add(*ride);
     } else {
@@ -134,10 +127,11 @@ void StyleArp::analyse(int trackType, bool newDrumSet) {
         keep([](int key) { return key == 35; });
         keep([](int key) { return key == 36; });
         keep([](int key) { return key == 42 || key == 44 || key == 46; });
-        keep([](int key) { return isRide(key); });
+        keep([](int key) { return GrAPoint::isRide(key); });
     }
     for (const StyleNote& note : notes) {
-        if (note.pos == 0 && isOtherPercussion(note.key) && !isCymbal(note.key)) breakHits.add(note);
+        const bool otherPercussion = GrAPoint::isOtherPercussion(note.key) && !GrAPoint::isAnyCymbal(note.key);
+        if (note.pos == 0 && otherPercussion) breakHits.add(note);
     }
 }
 
