@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <vector>
+#include <string>
 
 namespace {
 
@@ -22,15 +22,13 @@ bool writeFileAtomically(const std::string& path, std::string_view contents, std
         if (error) *error = "no file name";
         return false;
     }
-    std::string pattern = path + ".XXXXXX";
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    const int fd = ::mkstemp(name.data());
+    // mkstemp fills in the X's of the name in place.
+    std::string temporary = path + ".XXXXXX";
+    const int fd = ::mkstemp(temporary.data());
     if (fd < 0) {
         setError(error, "cannot create file");
         return false;
     }
-    const std::string temporary(name.data());
     // mkstemp creates the file private to the user; give it the usual mode,
     // or the mode of the file it replaces.
     struct stat existing {};
