@@ -35,12 +35,7 @@ public:
     void stopPlayback() override {
         if (app_.transport.running()) app_.transport.togglePlayback();
     }
-    void sessionReset() override {
-        for (int i = 0; i <= app_.instruments.top(); ++i) app_.instruments.at(i).reset();
-        for (Arpeggio& renderer : app_.renderers) renderer.reset();
-        app_.transport.reset();
-        app_.applyStyle(-1, true, false, false);
-    }
+    void sessionReset() override { app_.resetForSession(); }
     void applySessionStyle() override { app_.applyStyle(-1, false, false, false); }
     void show(const Llist<std::string>& lines) override { printLines(err_, lines); }
 

@@ -97,14 +97,18 @@ void Grooveloom::startUp() {
 void Grooveloom::newSession(bool silent) {
     if (transport.running()) transport.togglePlayback();
     core.newSession(SessionFile::newSessionDefaults(options));
-    for (int i = 0; i <= instruments.top(); ++i) instruments.at(i).reset();
-    for (Arpeggio& renderer : renderers) renderer.reset();
-    transport.reset();
-    applyStyle(-1, true, false, false);
+    resetForSession();
     if (!silent) {
         if (view_ != nullptr) view_->redrawAll();
         history.reset("[New session]");
     }
+}
+
+void Grooveloom::resetForSession() {
+    for (int i = 0; i <= instruments.top(); ++i) instruments.at(i).reset();
+    for (Arpeggio& renderer : renderers) renderer.reset();
+    transport.reset();
+    applyStyle(-1, true, false, false);
 }
 
 bool Grooveloom::applyStyle(int styleId, bool setTempo, bool redraw, bool allowConversion) {

@@ -117,6 +117,9 @@ public:
 
     /// A new session; unless `silent` the undo history restarts too.
     void newSession(bool silent);
+    /// After the session was replaced: resets the instruments, the style
+    /// patterns and the transport, and applies the session's style with its tempo.
+    void resetForSession();
     /// Applies style `styleId` (-1 the session's, -2 reload the current style
     /// with its own tempo). With `allowConversion` a change of metre converts
     /// the pages, asking through the view (or `confirmConversion`) first;
