@@ -2,16 +2,12 @@
 
 #include <cmath>
 
-namespace {
-
-int channel(double value) {
+int Colours::channel(double value) {
     // Truncation toward zero, then limits, so a negative factor cannot spill
     // into a neighbouring channel of the packed value.
     const int v = static_cast<int>(value);
     return v < 0 ? 0 : (v > 255 ? 255 : v);
 }
-
-}  // namespace
 
 int Colours::scale(int colour, double factor) {
     const Rgb c = split(colour);

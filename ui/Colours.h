@@ -17,6 +17,8 @@ public:
     static constexpr int make(int red, int green, int blue) { return red | (green << 8) | (blue << 16); }
     static Rgb split(int colour) { return {colour & 255, (colour >> 8) & 255, (colour >> 16) & 255}; }
 
+    /// A channel value cut toward zero to an integer and kept within 0..255.
+    static int channel(double value);
     /// Each channel times `factor`, cut to an integer and kept within 0..255.
     static int scale(int colour, double factor);
     /// Each channel a + factor × (b − a), cut to an integer and kept within 0..255.

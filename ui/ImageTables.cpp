@@ -2,12 +2,11 @@
 
 #include <cmath>
 
+#include "ui/Colours.h"
+
 namespace {
 
-std::uint8_t limit(double value) {
-    const int v = static_cast<int>(value);
-    return static_cast<std::uint8_t>(v < 0 ? 0 : (v > 255 ? 255 : v));
-}
+std::uint8_t limit(double value) { return static_cast<std::uint8_t>(Colours::channel(value)); }
 
 double tintValue(TintTable table, int a, int v) {
     switch (table) {
