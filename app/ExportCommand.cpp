@@ -9,6 +9,7 @@
 #include "files/ChordTextExport.h"
 #include "files/MidiFileExport.h"
 #include "files/SessionFile.h"
+#include "files/format/TextStream.h"
 #include "playback/MidiExport.h"
 
 namespace {
@@ -23,10 +24,6 @@ std::string lowerExtension(const std::string& path) {
     return extension;
 }
 
-void printLines(std::ostream& err, const Llist<std::string>& lines) {
-    for (const std::string& line : lines) err << line << "\n";
-}
-
 /// The session flows on the application object, with reports on standard error.
 class CommandLineSessionHost : public SessionHost {
 public:
@@ -37,7 +34,7 @@ public:
     }
     void sessionReset() override { app_.resetForSession(); }
     void applySessionStyle() override { app_.applyStyle(-1, false, false, false); }
-    void show(const Llist<std::string>& lines) override { printLines(err_, lines); }
+    void show(const Llist<std::string>& lines) override { err_ << joinLines(lines); }
 
 private:
     Grooveloom& app_;
@@ -74,7 +71,7 @@ int runExportCommand(const CommandLine& commandLine, const AppPaths& paths, std:
 
     if (commandLine.style) {
         if (!app.styles.contains(*commandLine.style)) {
-            printLines(err, SessionFile::styleNotFoundNotice(*commandLine.style));
+            err << joinLines(SessionFile::styleNotFoundNotice(*commandLine.style));
             return 1;
         }
         app.applyStyle(*commandLine.style, true, false, true);
@@ -85,7 +82,7 @@ int runExportCommand(const CommandLine& commandLine, const AppPaths& paths, std:
     std::string reason;
     if (type == "grs") {
         written = SessionFile::writeFile(app.core, target);
-        if (!written) printLines(err, SessionFile::saveFailedReport());
+        if (!written) err << joinLines(SessionFile::saveFailedReport());
     } else if (type == "txt") {
         ChordNameSettings naming;
         naming.sharpFlatMode = app.core.sharpFlatMode;
@@ -95,7 +92,7 @@ int runExportCommand(const CommandLine& commandLine, const AppPaths& paths, std:
                                                                  app.styles.currentStyle().name);
         written = ChordTextExport::write(target,
                                          ChordTextExport::exportChordsText(chart, ChordTextSettings::fromOptions(app.options)));
-        if (!written) printLines(err, SessionFile::saveFailedReport());
+        if (!written) err << joinLines(SessionFile::saveFailedReport());
     } else {
         MidiExportSettings settings = MidiExportSettings::fromOptions(app.options);
         if (commandLine.midiFormat) settings.format = *commandLine.midiFormat;
@@ -108,7 +105,7 @@ int runExportCommand(const CommandLine& commandLine, const AppPaths& paths, std:
             if (!written) err << "grooveloom: cannot write " << target << ": " << reason << "\n";
         } else {
             written = exporter.exportFile(target, settings);
-            if (!written) printLines(err, MidiFileExport::exportFailedReport());
+            if (!written) err << joinLines(MidiFileExport::exportFailedReport());
         }
     }
     return written ? 0 : 1;

@@ -5,6 +5,7 @@
 
 #include "app/Grooveloom.h"
 #include "files/SessionFile.h"
+#include "files/format/TextStream.h"
 #include "playback/TraceMidiOutput.h"
 
 namespace {
@@ -48,10 +49,6 @@ int findDevice(const std::string& wanted, const Llist<std::string>& names) {
         if (names.get(i).find(wanted) != std::string::npos) return i;
     }
     return -1;
-}
-
-void printReport(std::ostream& err, const Llist<std::string>& lines) {
-    for (int i = 0; i < lines.count(); ++i) err << lines.get(i) << "\n";
 }
 
 volatile std::sig_atomic_t interruptRequested = 0;
@@ -99,7 +96,7 @@ int runPlayCommand(const CommandLine& commandLine, const AppPaths& paths, std::o
     std::string version;
     if (!SessionFile::readFile(app.core, commandLine.sessionPath, version)) {
         std::ifstream probe(commandLine.sessionPath);
-        printReport(err, probe ? SessionFile::openFailedReport() : SessionFile::fileNotFoundReport());
+        err << joinLines(probe ? SessionFile::openFailedReport() : SessionFile::fileNotFoundReport());
         return 1;
     }
     if (commandLine.style) {
