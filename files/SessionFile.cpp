@@ -79,9 +79,7 @@ public:
         }
 
         for (int i = 0; i < GrCore::pageCount; ++i) {
-            GrPage& page = core_.pages[static_cast<std::size_t>(i)];
-            object("chord page " + std::to_string(i), page);
-            if (isReading()) page.lines.clear();
+            object("chord page " + std::to_string(i), core_.pages[static_cast<std::size_t>(i)]);
         }
         intList("pageSlots", core_.pageSequence);
         if (isReading() && core_.pageSequence.empty()) core_.pageSequence.add(0);
@@ -163,10 +161,7 @@ NewSessionDefaults SessionFile::newSessionDefaults(const Options& options) {
 std::string SessionFile::writeText(GrCore& core) {
     std::string version;
     SessionStream stream(core, version);
-    std::string text = saveToText(stream, fileTag);
-    // The pages keep no scratch lines, so undo snapshots copy only the music.
-    for (GrPage& page : core.pages) page.lines.clear();
-    return text;
+    return saveToText(stream, fileTag);
 }
 
 bool SessionFile::writeFile(GrCore& core, const std::string& path) {

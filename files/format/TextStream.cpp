@@ -138,8 +138,13 @@ void TextStream::readChild(TextStream& child, int begin, int end) {
     child.lines.clear();
     child.lines.setCapacity(end - begin - 1, false);
     for (int i = begin + 1; i < end; ++i) child.lines.add(lines.get(i));
-    IndexScope scope(child);
-    child.exchange();
+    {
+        IndexScope scope(child);
+        child.exchange();
+    }
+    // A child's lines are scratch space; dropping them keeps objects that are
+    // copied as a whole (undo snapshots of a session) free of stale text.
+    child.lines.clear();
 }
 
 bool TextStream::findValue(const Text_& source, std::string_view key, std::string_view& valueOut) {
@@ -259,7 +264,8 @@ bool TextStream::object(std::string_view tag, TextStream& child) {
         child.lines.clear();
         if (!tag.empty()) writeLine(openingLine(tag));
         child.exchange();
-        for (const std::string& line : child.lines) lines.add(line);
+        for (std::string& line : child.lines) lines.add(std::move(line));
+        child.lines.clear();
         if (!tag.empty()) writeLine(closingLine(tag));
         return true;
     }
@@ -289,8 +295,11 @@ bool TextStream::object(std::string_view tag, TextStream& child) {
     }
     if (tag.empty()) {
         child.lines = lines;
-        IndexScope scope(child);
-        child.exchange();
+        {
+            IndexScope scope(child);
+            child.exchange();
+        }
+        child.lines.clear();
         return true;
     }
     int begin = 0;

@@ -31,7 +31,8 @@ public:
     /// Names the object's fields; see the class comment.
     virtual void exchange() = 0;
 
-    /// The lines of the last exchange (scratch space between exchanges).
+    /// The lines of the last exchange (scratch space between exchanges). A
+    /// nested object is left without lines once it has been written or read.
     Text_ lines;
 
     bool isWriting() const { return writing_; }
