@@ -109,6 +109,20 @@ TEST(TextStreamTest, WritingThenReadingGivesIdenticalLinesAndValues) {
     }
 }
 
+TEST(TextStreamTest, NestedObjectsKeepNoLinesAfterWritingOrReading) {
+    Settings written = filledSettings();
+    const std::string text = saveToText(written, "Test");
+    EXPECT_TRUE(written.lead.lines.empty());
+    EXPECT_TRUE(written.notes.get(1).lines.empty());
+
+    Settings read;
+    ASSERT_TRUE(loadFromText(read, "Test", text));
+    EXPECT_EQ(read.lead.name, "E");
+    EXPECT_TRUE(read.lead.lines.empty());
+    EXPECT_TRUE(read.notes.get(0).lines.empty());
+    EXPECT_FALSE(read.lines.empty()) << "the top object keeps the file's lines";
+}
+
 TEST(TextStreamTest, ReadingEdgeCases) {
     struct Case {
         const char* name;
