@@ -20,7 +20,7 @@ constexpr double kGain = 0.15;
 
 std::vector<std::string> FluidSynthDevice::defaultSoundFonts() {
     return {"/usr/share/sounds/sf2/default-GM.sf2", "/usr/share/sounds/sf2/FluidR3_GM.sf2",
-            "/usr/share/sounds/sf2/TimGM6mb.sf2"};
+            "/usr/share/sounds/sf2/TimGM6mb.sf2", "/usr/share/sounds/sf3/default-GM.sf3"};
 }
 
 FluidSynthDevice::FluidSynthDevice(std::vector<std::string> soundFonts, std::vector<std::string> audioDrivers)
@@ -68,16 +68,20 @@ bool FluidSynthDevice::open() {
 }
 
 void FluidSynthDevice::send(int status, int data1, int data2) {
-    if (!synth_) return;
+    if (synth_) sendTo(synth_, status, data1, data2);
+}
+
+void FluidSynthDevice::sendTo(_fluid_synth_t* synth, int status, int data1, int data2) {
     const int channel = status & 0x0F;
     switch (status & 0xF0) {
-    case 0x80: fluid_synth_noteoff(synth_, channel, data1); break;
-    case 0x90: fluid_synth_noteon(synth_, channel, data1, data2); break;
-    case 0xA0: fluid_synth_key_pressure(synth_, channel, data1, data2); break;
-    case 0xB0: fluid_synth_cc(synth_, channel, data1, data2); break;
-    case 0xC0: fluid_synth_program_change(synth_, channel, data1); break;
-    case 0xD0: fluid_synth_channel_pressure(synth_, channel, data1); break;
-    case 0xE0: fluid_synth_pitch_bend(synth_, channel, data1 | (data2 << 7)); break;
+    case 0x80: fluid_synth_noteoff(synth, channel, data1); break;
+    // A note-on of velocity 0 is a note-off to the synthesizer itself.
+    case 0x90: fluid_synth_noteon(synth, channel, data1, data2); break;
+    case 0xA0: fluid_synth_key_pressure(synth, channel, data1, data2); break;
+    case 0xB0: fluid_synth_cc(synth, channel, data1, data2); break;
+    case 0xC0: fluid_synth_program_change(synth, channel, data1); break;
+    case 0xD0: fluid_synth_channel_pressure(synth, channel, data1); break;
+    case 0xE0: fluid_synth_pitch_bend(synth, channel, data1 | (data2 << 7)); break;
     default: break;
     }
 }
@@ -116,6 +120,7 @@ float FluidSynthDevice::renderPeak(int frames) {
 
 bool FluidSynthDevice::open() { return false; }
 void FluidSynthDevice::send(int, int, int) {}
+void FluidSynthDevice::sendTo(_fluid_synth_t*, int, int, int) {}
 void FluidSynthDevice::reset() {}
 void FluidSynthDevice::close() {}
 float FluidSynthDevice::renderPeak(int) { return 0.0f; }

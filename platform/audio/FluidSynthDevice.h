@@ -33,6 +33,8 @@ public:
     bool open();
 
     void send(int status, int data1, int data2) override;
+    /// Hands one channel message to `synth`; shared with the offline renderer.
+    static void sendTo(_fluid_synth_t* synth, int status, int data1, int data2);
     void reset() override;
     void close() override;
     std::string name() const override { return kName; }

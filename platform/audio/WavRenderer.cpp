@@ -9,6 +9,8 @@
 #include <memory>
 
 #include "files/format/AtomicFile.h"
+#include "platform/audio/FluidSynthDevice.h"
+#include "platform/audio/QuietAudioLibraries.h"
 #include "playback/MidiExport.h"
 
 namespace {
@@ -29,37 +31,6 @@ struct SynthDeleter {
     void operator()(fluid_synth_t* synth) const { delete_fluid_synth(synth); }
 };
 
-void silenceLog() {
-    for (int level = FLUID_PANIC; level <= FLUID_DBG; ++level)
-        fluid_set_log_function(level, nullptr, nullptr);
-}
-
-void sendToSynth(fluid_synth_t* synth, const MidiFileEvent& event) {
-    const int channel = event.status & 0x0F;
-    switch (event.status & 0xF0) {
-    case 0x90:
-        if (event.data2 == 0)
-            fluid_synth_noteoff(synth, channel, event.data1);
-        else
-            fluid_synth_noteon(synth, channel, event.data1, event.data2);
-        break;
-    case 0x80:
-        fluid_synth_noteoff(synth, channel, event.data1);
-        break;
-    case 0xB0:
-        fluid_synth_cc(synth, channel, event.data1, event.data2);
-        break;
-    case 0xC0:
-        fluid_synth_program_change(synth, channel, event.data1);
-        break;
-    case 0xE0:
-        fluid_synth_pitch_bend(synth, channel, event.data1 | (event.data2 << 7));
-        break;
-    default:
-        break;
-    }
-}
-
 void put32(std::string& out, std::uint32_t value) {
     for (int i = 0; i < 4; ++i) out += static_cast<char>((value >> (8 * i)) & 0xFF);
 }
@@ -74,8 +45,7 @@ void put16(std::string& out, std::uint32_t value) {
 WavRenderer::WavRenderer(std::string soundFont) : soundFont_(std::move(soundFont)) {}
 
 std::string WavRenderer::findSoundFont() {
-    for (const char* path : {"/usr/share/sounds/sf2/default-GM.sf2", "/usr/share/sounds/sf2/FluidR3_GM.sf2",
-                             "/usr/share/sounds/sf2/TimGM6mb.sf2", "/usr/share/sounds/sf3/default-GM.sf3"}) {
+    for (const std::string& path : FluidSynthDevice::defaultSoundFonts()) {
         if (fileExists(path)) return path;
     }
     return {};
@@ -90,7 +60,7 @@ bool WavRenderer::render(const std::vector<MidiFileEvent>& events, double second
         setError(error, "no General MIDI sound font found");
         return false;
     }
-    silenceLog();
+    quietAudioLibraries();
     std::unique_ptr<fluid_settings_t, SettingsDeleter> settings(new_fluid_settings());
     if (!settings) {
         setError(error, "cannot start the synthesizer");
@@ -130,7 +100,7 @@ bool WavRenderer::render(const std::vector<MidiFileEvent>& events, double second
     for (const MidiFileEvent& event : events) {
         const double seconds = event.time * secondsPerEighth;
         renderUntil(static_cast<std::size_t>(std::llround(std::max(0.0, seconds) * sampleRate)));
-        sendToSynth(synth.get(), event);
+        FluidSynthDevice::sendTo(synth.get(), event.status, event.data1, event.data2);
     }
     renderUntil(frames);
 
