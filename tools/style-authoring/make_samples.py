@@ -12,7 +12,8 @@ Run:  /usr/bin/python3 tools/style-authoring/make_samples.py [--check]
 import os
 import sys
 
-ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+from generated import ROOT, write_or_check
+
 
 SYMBOLS = {
     "": 0, "m": 1, "+": 2, "o": 3, "7": 4, "m7": 5, "M7": 6, "6": 7, "m6": 8, "sus": 9, "sus2": 10,
@@ -241,26 +242,7 @@ def samples():
 
 def main():
     folder = os.path.join(ROOT, "data", "Samples")
-    os.makedirs(folder, exist_ok=True)
-    check = "--check" in sys.argv[1:]
-    differing = []
-    for session in samples():
-        path = os.path.join(folder, session.file_name)
-        text = session.text()
-        if check:
-            try:
-                with open(path, encoding="utf-8") as f:
-                    if f.read() != text:
-                        differing.append(path)
-            except OSError:
-                differing.append(path)
-        else:
-            with open(path, "w", encoding="utf-8", newline="\n") as f:
-                f.write(text)
-    if differing:
-        print("out of date:", *differing, sep="\n  ")
-        return 1
-    return 0
+    return write_or_check(folder, ((session.file_name, session.text()) for session in samples()))
 
 
 if __name__ == "__main__":

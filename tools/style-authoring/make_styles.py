@@ -13,6 +13,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import library_a  # noqa: E402
 import library_b  # noqa: E402
+from generated import ROOT, write_or_check  # noqa: E402
 
 
 def all_styles():
@@ -26,27 +27,8 @@ def all_styles():
 
 
 def main():
-    root = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-    folder = os.path.join(root, "data", "Styles")
-    check = "--check" in sys.argv[1:]
-    differing = []
-    for style in all_styles():
-        path = os.path.join(folder, style.file_name())
-        text = style.text()
-        if check:
-            try:
-                with open(path, encoding="utf-8") as f:
-                    if f.read() != text:
-                        differing.append(path)
-            except OSError:
-                differing.append(path)
-        else:
-            with open(path, "w", encoding="utf-8", newline="\n") as f:
-                f.write(text)
-    if check and differing:
-        print("out of date:", *differing, sep="\n  ")
-        return 1
-    return 0
+    folder = os.path.join(ROOT, "data", "Styles")
+    return write_or_check(folder, ((style.file_name(), style.text()) for style in all_styles()))
 
 
 if __name__ == "__main__":
