@@ -2,6 +2,7 @@
 # Installs what Grooveloom needs on Debian, builds it, and then either starts
 # the program ("run") or builds and runs every test ("test").
 #
+#   tools/bootstrap.sh install          only install the missing packages
 #   tools/bootstrap.sh run [ARGS...]   build (Release) and start grooveloom ARGS
 #   tools/bootstrap.sh test            warnings-as-errors build + every test,
 #                                      then AddressSanitizer/UBSan build + every
@@ -28,18 +29,25 @@ install_packages() {
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
   done
   [ ${#missing[@]} -eq 0 ] && return 0
-  local sudo=""
-  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  # As root the commands run directly; otherwise through sudo, keeping the
+  # environment so that apt sees DEBIAN_FRONTEND. An array, not a string, so
+  # that an empty prefix adds no word to the command.
+  local as_root=()
+  [ "$(id -u)" -ne 0 ] && as_root=(sudo -E)
   echo "Installing: ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
   # jackd asks about realtime priority; answer it without a prompt.
-  echo "jackd1 jackd/tweak_rt_limits boolean false" | $sudo debconf-set-selections 2>/dev/null || true
-  $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo -E apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  echo "jackd1 jackd/tweak_rt_limits boolean false" | "${as_root[@]}" debconf-set-selections 2>/dev/null || true
+  "${as_root[@]}" apt-get update -qq
+  "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
 jobs="${GL_JOBS:-2}"
 
 case "$mode" in
+  install)
+    install_packages
+    ;;
   run)
     install_packages
     cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DGL_TESTS=OFF -DGL_BENCH=OFF
@@ -73,7 +81,7 @@ case "$mode" in
     echo "All tests passed."
     ;;
   *)
-    echo "usage: tools/bootstrap.sh run [ARGS...] | test" >&2
+    echo "usage: tools/bootstrap.sh run [ARGS...] | test | install" >&2
     exit 2
     ;;
 esac
