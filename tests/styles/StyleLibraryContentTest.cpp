@@ -373,3 +373,85 @@ TEST(StyleLibraryContentTest, SamplesUseShippedStylesAndFitTheirPages) {
     EXPECT_EQ(shown, (std::set<std::string>{"page sequence", "loop region", "fade-out", "3/4", "extended chords",
                                             "slash chords", "breaks", "stops", "sustains"}));
 }
+
+namespace {
+
+/// One chord of a measuring progression and how many beats it lasts.
+struct TimedChord {
+    GrChord chord;
+    int beats = 4;
+};
+
+/// Pitch classes a bass note may take under `chord`: both spellings of its
+/// type, and the slash bass.
+std::set<int> chordPitches(const ChordTypes& types, const GrChord& chord) {
+    std::set<int> pitches;
+    for (const bool rootless : {false, true}) {
+        const Llist<int> tones = chord.chordTones(types, rootless, rootless);
+        for (int i = 0; i < tones.count(); ++i) pitches.insert((tones.get(i) % 12 + 12) % 12);
+    }
+    pitches.insert(chord.effectiveBass());
+    return pitches;
+}
+
+/// Pop, blues, minor and jazz changes (a waltz for 3/4 styles): dominants,
+/// minors, half-diminished, diminished and slash chords, held chords and
+/// changes on beat 3.
+std::vector<TimedChord> measuringProgression(bool threeFour) {
+    enum { maj = 0, m = 1, dom7 = 4, m7 = 5, M7 = 6, m6 = 8, sus = 9, m7b5 = 14, o7 = 15, b9 = 24, alt = 26,
+           m9 = 30, nine = 29, thirteen = 35 };
+    if (threeFour) {
+        return {{GrChord{7, maj}, 6}, {GrChord{0, maj}, 3}, {GrChord{4, m}, 3},       {GrChord{9, dom7}, 3},
+                {GrChord{2, dom7}, 6}, {GrChord{5, M7}, 3},  {GrChord{9, m7b5}, 3},   {GrChord{2, b9}, 3},
+                {GrChord{7, m7}, 3},   {GrChord{0, dom7}, 3}, {GrChord{5, maj, 0, 9}, 3}, {GrChord{10, m6}, 3},
+                {GrChord{1, o7}, 3},   {GrChord{0, dom7}, 3}};
+    }
+    return {{GrChord{0, maj}, 4},   {GrChord{7, maj, 0, 11}, 4}, {GrChord{9, m}, 4},   {GrChord{5, maj}, 4},
+            {GrChord{2, m7}, 2},    {GrChord{7, dom7}, 2},       {GrChord{0, maj}, 8}, {GrChord{0, dom7}, 4},
+            {GrChord{5, dom7}, 4},  {GrChord{9, dom7}, 2},       {GrChord{2, m7}, 2},  {GrChord{0, m9}, 4},
+            {GrChord{5, m7}, 4},    {GrChord{0, m7}, 8},         {GrChord{2, m7b5}, 2}, {GrChord{7, alt}, 2},
+            {GrChord{4, m7b5}, 4},  {GrChord{9, b9}, 4},         {GrChord{2, m7, 0, 0}, 4}, {GrChord{11, m7b5}, 4},
+            {GrChord{2, nine, 0, 6}, 4}, {GrChord{7, sus}, 2},   {GrChord{7, thirteen}, 2}, {GrChord{0, M7, 0, 4}, 4},
+            {GrChord{3, o7}, 4},    {GrChord{0, maj}, 4}};
+}
+
+bool isBandStyle(const StyleFile& style) { return style.category != StyleFile::Training; }
+
+}  // namespace
+
+TEST(StyleLibraryContentTest, BassNotesFitEveryChordTheyMeet) {
+    // A bass note outside the chord a semitone from one of its tones is what
+    // a listener hears first; no band style may play more than 3 % of them.
+    const Styles styles(stylesFolder);
+    for (int i = 0; i < styles.count(); ++i) {
+        const StyleFile& shipped = styles.styleAt(i);
+        if (!isBandStyle(shipped)) continue;
+        SCOPED_TRACE(shipped.name);
+        RenderHarness band;
+        band.style = shipped;
+        band.applyStyle();
+        const std::vector<TimedChord> progression = measuringProgression(shipped.isThreeFour());
+        int bassNotes = 0;
+        int clashes = 0;
+        std::set<int> clashing;
+        for (const TimedChord& timed : progression) {
+            band.setChord(timed.chord);
+            const std::set<int> pitches = chordPitches(band.types, timed.chord);
+            const int steps = timed.beats * shipped.stepsPerBeat;
+            for (int s = 0; s < steps; ++s) {
+                for (const HeardNote& note : band.step(s == 0, s == 0, false, false, s == steps - 1)) {
+                    if (band.style.tracks.get(note.track).type != StyleTrack::Bass) continue;
+                    ++bassNotes;
+                    const int pc = note.key % 12;
+                    if (pitches.count(pc) == 0 && (pitches.count((pc + 1) % 12) || pitches.count((pc + 11) % 12))) {
+                        ++clashes;
+                        clashing.insert(note.key);
+                    }
+                }
+            }
+        }
+        ASSERT_GT(bassNotes, 0);
+        EXPECT_LE(clashes * 100, bassNotes * 3)
+            << clashes << " of " << bassNotes << " bass notes clash, keys " << ::testing::PrintToString(clashing);
+    }
+}

@@ -85,6 +85,24 @@ def notes(text):
     return result
 
 
+# Bass keys whose bending always lands on a chord tone: the root, the third
+# (minor, sus4 or sus2 as the chord asks), the fifth (flat or sharp as the
+# chord asks) and the sixth (the seventh under seventh chords).  Any other key
+# keeps its pitch over every chord: a B written as a lead-in to C sounds as a
+# major seventh under C7 and Cm, a semitone from the chord, and is left out.
+SAFE_BASS_PITCHES = (0, 4, 7, 9)
+
+
+def walk(spb, shapes, vels=(100, 86, 94, 88), legato=0.9):
+    """A walking line: one bar per shape, one key per beat."""
+    items = []
+    for bar, shape in enumerate(shapes):
+        for beat, key in enumerate(shape):
+            vel = vels[beat % len(vels)] - (2 if bar % 2 else 0)
+            items.append(f"{(bar * len(shape) + beat) * spb} {key} {vel} {spb * legato:g}")
+    return ", ".join(items)
+
+
 def shift(note_list, steps):
     """The same notes moved by a number of steps (to build longer patterns)."""
     return [Note(n.key, n.vel, n.pos + steps, n.len) for n in note_list]
@@ -126,7 +144,11 @@ def drums(length, *lines, vol=100):
 
 
 def bass(prog, length, text, vol=100, pan=50, key=-12, **kw):
-    return Track(1, 1, prog, vol, pan, key, length=length, notes=notes(text), **kw)
+    track = Track(1, 1, prog, vol, pan, key, length=length, notes=notes(text), **kw)
+    wrong = sorted({n.key for n in track.notes if n.key % 12 not in SAFE_BASS_PITCHES})
+    if wrong:
+        raise ValueError(f"bass keys {wrong} keep their pitch under every chord and clash with some")
+    return track
 
 
 def pad(prog, bar, vol=60, pan=30, vel=70, mode=3, keys="60", **kw):
