@@ -3,7 +3,8 @@
 the program itself saves, key by key.
 
 Chord pages are written as text: "C:4 Am7:2 G7:2 | F/A ..." where the number
-after ":" is the length in beats (4 when left out) and "|" only helps the eye.
+after ":" is the length in beats (a bar when left out) and "|" only helps the
+eye.  A chord repeated in the next bar is written as one longer chord.
 Arrangement points are (bar, beat, preset name, changes) with bars and beats
 counted from 1.
 
@@ -71,12 +72,24 @@ class Page:
     def __init__(self, chords, points=(), beat_ticks=12):
         self.chords, self.points, self.beat_ticks = chords, list(points), beat_ticks
 
-    def lines(self):
-        out = []
-        total = 0
+    def held_chords(self):
+        """(symbol, ticks) of each chord; the same chord written in bars that
+        follow each other is one longer chord, as a band holds it: the bass
+        keeps walking instead of restarting on the root every bar."""
+        held = []
         for item in self.chords.replace("|", " ").split():
             symbol, _, beats = item.partition(":")
             ticks = int(beats or (48 // self.beat_ticks)) * self.beat_ticks
+            if held and held[-1][0] == symbol:
+                held[-1][1] += ticks
+            else:
+                held.append([symbol, ticks])
+        return [tuple(h) for h in held]
+
+    def lines(self):
+        out = []
+        total = 0
+        for symbol, ticks in self.held_chords():
             total += ticks
             out += chord_lines(symbol, ticks)
         if total > 768:
