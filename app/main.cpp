@@ -8,7 +8,7 @@
 #include "app/Commands.h"
 #ifdef GL_HAVE_GUI
 #include "app/AppPaths.h"
-#include "platform/gui/WindowApp.h"
+#include "ui/WindowApp.h"
 #endif
 
 int main(int argc, char** argv) {

@@ -11,7 +11,7 @@
 
 #include "platform/gui/FreeTypeRasterizer.h"
 #include "platform/gui/SdlWindowSystem.h"
-#include "platform/gui/WindowApp.h"
+#include "ui/WindowApp.h"
 #include "ui/MenuContents.h"
 #include "ui/TFmain.h"
 

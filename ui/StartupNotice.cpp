@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <numbers>
 
-#include "ui/Colours.h"
-#include "ui/Limage.h"
-#include "ui/TextRasterizer.h"
+#include "ui/toolkit/Colours.h"
+#include "ui/toolkit/Limage.h"
+#include "ui/toolkit/TextRasterizer.h"
 
 std::string StartupNotice::text(const NoticeSettings& s) {
     std::string result;

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "common/Stopwatch.h"
-#include "ui/Rect.h"
+#include "ui/toolkit/Rect.h"
 
 class Limage;
 class TextRasterizer;

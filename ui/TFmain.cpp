@@ -1,6 +1,6 @@
 #include "ui/TFmain.h"
 
-#include "ui/KeyCodes.h"
+#include "ui/toolkit/KeyCodes.h"
 
 namespace {
 

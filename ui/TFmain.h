@@ -5,12 +5,12 @@
 
 #include "common/MillisecondClock.h"
 #include "common/Stopwatch.h"
-#include "ui/ImageTables.h"
-#include "ui/Limage.h"
+#include "ui/toolkit/ImageTables.h"
+#include "ui/toolkit/Limage.h"
 #include "ui/ShellApp.h"
 #include "ui/StartupNotice.h"
-#include "ui/TFmenu.h"
-#include "ui/WindowSystem.h"
+#include "ui/toolkit/TFmenu.h"
+#include "ui/toolkit/WindowSystem.h"
 
 /// The main window: it owns the back buffer the display is composed in,
 /// turns window events into the codes the display expects, and runs the

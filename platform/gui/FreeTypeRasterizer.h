@@ -6,7 +6,7 @@
 #include <tuple>
 #include <vector>
 
-#include "ui/TextRasterizer.h"
+#include "ui/toolkit/TextRasterizer.h"
 
 struct FT_LibraryRec_;
 struct FT_FaceRec_;

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "ui/Limage.h"
-#include "ui/WindowSystem.h"
+#include "ui/toolkit/Limage.h"
+#include "ui/toolkit/WindowSystem.h"
 
 struct SDL_Window;
 struct SDL_Renderer;

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "platform/gui/SdlWindow.h"
-#include "ui/KeyCodes.h"
+#include "ui/toolkit/KeyCodes.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "ui/DisplayScale.h"
-#include "ui/WindowSystem.h"
+#include "ui/toolkit/DisplayScale.h"
+#include "ui/toolkit/WindowSystem.h"
 
 class SdlWindow;
 struct SDL_Cursor;

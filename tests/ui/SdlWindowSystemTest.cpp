@@ -5,9 +5,9 @@
 #include <algorithm>
 
 #include "platform/gui/SdlWindow.h"
-#include "ui/Colours.h"
-#include "ui/KeyCodes.h"
-#include "ui/Limage.h"
+#include "ui/toolkit/Colours.h"
+#include "ui/toolkit/KeyCodes.h"
+#include "ui/toolkit/Limage.h"
 
 #include <SDL.h>
 

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "FakeText.h"
-#include "ui/Colours.h"
-#include "ui/DisplayScale.h"
-#include "ui/Limage.h"
+#include "toolkit/FakeText.h"
+#include "ui/toolkit/Colours.h"
+#include "ui/toolkit/DisplayScale.h"
+#include "ui/toolkit/Limage.h"
 
 TEST(StartupNoticeTest, Texts) {
     struct Case {

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "FakeText.h"
-#include "FakeWindowSystem.h"
-#include "ui/KeyCodes.h"
+#include "toolkit/FakeText.h"
+#include "toolkit/FakeWindowSystem.h"
+#include "ui/toolkit/KeyCodes.h"
 
 namespace {
 

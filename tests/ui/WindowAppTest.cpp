@@ -1,4 +1,4 @@
-#include "platform/gui/WindowApp.h"
+#include "ui/WindowApp.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/Rect.h"
+#include "ui/toolkit/Rect.h"
 
 class Limage;
 

@@ -1,9 +1,9 @@
-#include "ui/TFmenu.h"
+#include "ui/toolkit/TFmenu.h"
 
 #include <gtest/gtest.h>
 
-#include "FakeText.h"
-#include "FakeWindowSystem.h"
+#include "toolkit/FakeText.h"
+#include "toolkit/FakeWindowSystem.h"
 
 namespace {
 

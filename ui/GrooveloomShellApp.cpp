@@ -1,4 +1,4 @@
-#include "platform/gui/GrooveloomShellApp.h"
+#include "ui/GrooveloomShellApp.h"
 
 #include <SDL.h>
 
@@ -6,7 +6,7 @@
 #include <iterator>
 
 #include "files/format/TextStream.h"
-#include "ui/Colours.h"
+#include "ui/toolkit/Colours.h"
 #include "ui/TFmain.h"
 
 namespace {

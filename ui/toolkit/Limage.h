@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "ui/ImageTables.h"
-#include "ui/Rect.h"
-#include "ui/TextRasterizer.h"
+#include "ui/toolkit/ImageTables.h"
+#include "ui/toolkit/Rect.h"
+#include "ui/toolkit/TextRasterizer.h"
 
 class WindowSurface;
 

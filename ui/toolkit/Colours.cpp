@@ -1,4 +1,4 @@
-#include "ui/Colours.h"
+#include "ui/toolkit/Colours.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "ui/DisplayScale.h"
+#include "ui/toolkit/DisplayScale.h"
 
 #include <cmath>
 #include <charconv>

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "common/Llist.h"
-#include "ui/Colours.h"
-#include "ui/Limage.h"
-#include "ui/MenuItem.h"
-#include "ui/WindowSystem.h"
+#include "ui/toolkit/Colours.h"
+#include "ui/toolkit/Limage.h"
+#include "ui/toolkit/MenuItem.h"
+#include "ui/toolkit/WindowSystem.h"
 
 /// What an open menu needs from the rest of the program while it waits, so
 /// that playback and the main display go on.

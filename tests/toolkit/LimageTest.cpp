@@ -1,11 +1,11 @@
-#include "ui/Limage.h"
+#include "ui/toolkit/Limage.h"
 
 #include <gtest/gtest.h>
 
-#include "FakeText.h"
-#include "ui/AntiAliasPainter.h"
-#include "ui/Colours.h"
-#include "ui/WindowSurface.h"
+#include "toolkit/FakeText.h"
+#include "ui/toolkit/AntiAliasPainter.h"
+#include "ui/toolkit/Colours.h"
+#include "ui/toolkit/WindowSurface.h"
 
 namespace {
 

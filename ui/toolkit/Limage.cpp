@@ -1,11 +1,11 @@
-#include "ui/Limage.h"
+#include "ui/toolkit/Limage.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
-#include "ui/Colours.h"
-#include "ui/WindowSurface.h"
+#include "ui/toolkit/Colours.h"
+#include "ui/toolkit/WindowSurface.h"
 
 bool Limage::create(int width, int height, bool platformBacked) {
     release();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/TextRasterizer.h"
+#include "ui/toolkit/TextRasterizer.h"
 
 /// Text as boxes: every character but a blank is a 5-pixel-wide solid block
 /// on a 6-pixel advance, from row 2 to the bottom of the line box, so tests

@@ -1,8 +1,8 @@
-#include "ui/Colours.h"
+#include "ui/toolkit/Colours.h"
 
 #include <gtest/gtest.h>
 
-#include "ui/ImageTables.h"
+#include "ui/toolkit/ImageTables.h"
 
 TEST(ColoursTest, PackingSplitScaleAndMix) {
     const int c = Colours::make(10, 20, 30);

@@ -1,8 +1,8 @@
-#include "ui/ImageTables.h"
+#include "ui/toolkit/ImageTables.h"
 
 #include <cmath>
 
-#include "ui/Colours.h"
+#include "ui/toolkit/Colours.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "ui/AntiAliasPainter.h"
+#include "ui/toolkit/AntiAliasPainter.h"
 
 #include <cmath>
 #include <numbers>
 
-#include "ui/Limage.h"
+#include "ui/toolkit/Limage.h"
 
 void AntiAliasPainter::plot(double x, double y) {
     if (!std::isfinite(x) || !std::isfinite(y) || std::abs(x) > 1e6 || std::abs(y) > 1e6) return;

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "ui/WindowSurface.h"
+#include "ui/toolkit/WindowSurface.h"
 
 /// Which keys and buttons were held when an input event happened.
 struct InputState {

@@ -1,4 +1,4 @@
-#include "ui/TFmenu.h"
+#include "ui/toolkit/TFmenu.h"
 
 #include <algorithm>
 

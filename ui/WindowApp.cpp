@@ -1,14 +1,14 @@
-#include "platform/gui/WindowApp.h"
+#include "ui/WindowApp.h"
 
 #include <cstdlib>
 #include <iostream>
 #include <sys/resource.h>
 
 #include "platform/gui/FreeTypeRasterizer.h"
-#include "platform/gui/GrooveloomShellApp.h"
+#include "ui/GrooveloomShellApp.h"
 #include "platform/gui/SdlWindowSystem.h"
-#include "ui/DisplayScale.h"
-#include "ui/ImageTables.h"
+#include "ui/toolkit/DisplayScale.h"
+#include "ui/toolkit/ImageTables.h"
 #include "ui/TFmain.h"
 
 int runWindowApp(const CommandLine& commandLine, const AppPaths& paths, WindowAppSettings settings) {

@@ -5,8 +5,8 @@
 #include <map>
 #include <vector>
 
-#include "ui/Limage.h"
-#include "ui/WindowSystem.h"
+#include "ui/toolkit/Limage.h"
+#include "ui/toolkit/WindowSystem.h"
 
 class FakeWindowSystem;
 

@@ -1,4 +1,4 @@
-#include "ui/MenuItem.h"
+#include "ui/toolkit/MenuItem.h"
 
 namespace {
 
