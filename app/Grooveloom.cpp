@@ -30,20 +30,25 @@ Grooveloom::Grooveloom(GrooveloomSetup setup)
       voicing(chordTypes),
       band(midi, core, instruments, renderers, voicing, activePoint, styles.currentStyle(), random, visualizer),
       chordPreview(midi, core, voicing, styles.currentStyle(), visualizer, options, clock_),
-      transport(core, activePoint, band, options, clock_, visualizer, chordPreview, *this),
+      transport(core, activePoint, band, options, clock_, visualizer, chordPreview, [this] { waitPass(); }),
       customStyleMixes(setup_.paths.configDir),
-      history(core),
-      modifierWatch_(clock_) {
+      history(core) {
     if (!setup_.sleep) setup_.sleep = sleepForReal;
     for (int i = 0; i < instrumentCount; ++i) {
         instruments.add(Instrument(i, Lmidi::channelOf(i, options.midiChannels), &midi, &band));
         renderers.emplace_back(i);
     }
+    transport.setView(*view_);
     installHistoryHooks();
     // The MIDI device opens in the start-up routine, once the window shows:
     // loading the built-in synthesizer's sound font takes about a second.
     applyStyle(-1, false, false, false);
     newSession(true);
+}
+
+void Grooveloom::setView(AppView* view) {
+    view_ = view != nullptr ? view : &headlessView_;
+    transport.setView(*view_);
 }
 
 void Grooveloom::installHistoryHooks() {
@@ -58,7 +63,7 @@ void Grooveloom::installHistoryHooks() {
         transport.setRecord(restored);
         for (GrPage& page : session.pages) page.deselectAll();
         applyStyle(-1, false, true, false);
-        if (view_ != nullptr) view_->redrawAll();
+        view_->redrawAll();
     };
 }
 
@@ -99,7 +104,7 @@ void Grooveloom::newSession(bool silent) {
     core.newSession(SessionFile::newSessionDefaults(options));
     resetForSession();
     if (!silent) {
-        if (view_ != nullptr) view_->redrawAll();
+        view_->redrawAll();
         history.reset("[New session]");
     }
 }
@@ -119,12 +124,11 @@ bool Grooveloom::applyStyle(int styleId, bool setTempo, bool redraw, bool allowC
     const bool to3 = reload ? styles.currentStyle().isThreeFour() : styles.isThreeFour(s);
     const bool toThree = allowConversion && to3 && !from3;
     const bool toFour = allowConversion && from3 && !to3;
-    const bool active = view_ != nullptr && view_->isActive();
+    const bool active = view_->isActive();
     if (toThree) {
-        ConfirmRequest ask = confirmConversion;
-        if (view_ != nullptr) {
-            ask = [this](const Llist<std::string>& lines, bool withCancel) { return view_->confirm(lines, withCancel); };
-        }
+        const ConfirmRequest ask = [this](const Llist<std::string>& lines, bool withCancel) {
+            return view_->confirm(lines, withCancel);
+        };
         if (!convertSessionMeter(std::span<GrPage>(core.pages), true, ask)) {
             if (redraw && active) view_->redrawAll();
             return false;
@@ -163,11 +167,10 @@ void Grooveloom::playbackStep() {
     const bool wasRunning = transport.running();
     transport.sequencer().step(pageHoldCondition(), false);
     if (wasRunning && !transport.running()) {
-        redrawPositionCursor();
-        redrawArrangementDisplay();
-        redrawTimeDisplay();
-        playingState = false;
-        showPlayButton(PlayButtonLook::Unlit);
+        view_->redrawPositionCursor();
+        view_->redrawArrangementDisplay();
+        view_->redrawTimeDisplay();
+        view_->showPlayButton(PlayButtonLook::Unlit);
     }
 }
 
@@ -175,28 +178,28 @@ void Grooveloom::tick() {
     playbackStep();
     if (core.playingSlot != core.shownSlot && !pageHoldCondition()) {
         core.shownSlot = core.playingSlot;
-        if (view_ != nullptr) view_->showPlayingPage();
+        view_->showPlayingPage();
     }
     if (transport.running()) {
-        if (view_ != nullptr) view_->updatePlayingDisplay();
+        view_->updatePlayingDisplay();
     } else {
         chordPreview.tick();
         if (chordPreview.changed) {
             chordPreview.changed = false;
-            redrawArrangementDisplay();
+            view_->redrawArrangementDisplay();
         }
     }
 }
 
 void Grooveloom::waitPass() {
     playbackStep();
-    if (view_ != nullptr) view_->processPendingMessages();
+    view_->processPendingMessages();
     setup_.sleep(2);
 }
 
 void Grooveloom::runHeadless(double maxSeconds, const std::function<bool()>& stopRequested) {
     const Stopwatch watch(clock_);
-    while (!quit && !(stopRequested && stopRequested())) {
+    while (!(stopRequested && stopRequested())) {
         tick();
         playbackStep();
         if (!transport.running()) break;
@@ -205,33 +208,4 @@ void Grooveloom::runHeadless(double maxSeconds, const std::function<bool()>& sto
     }
     if (transport.running()) transport.togglePlayback();
     band.stopAll(false);
-}
-
-void Grooveloom::showPlayButton(PlayButtonLook look) {
-    if (view_ != nullptr) view_->showPlayButton(look);
-}
-void Grooveloom::playingStateChanged(bool playing) {
-    playingState = playing;
-    if (view_ != nullptr) view_->playingStateChanged(playing);
-}
-void Grooveloom::redrawPositionCursor() {
-    if (view_ != nullptr) view_->redrawPositionCursor();
-}
-void Grooveloom::redrawArrangementDisplay() {
-    if (view_ != nullptr) view_->redrawArrangementDisplay();
-}
-void Grooveloom::redrawTimeDisplay() {
-    if (view_ != nullptr) view_->redrawTimeDisplay();
-}
-void Grooveloom::redrawPageArea() {
-    if (view_ != nullptr) view_->redrawPageArea();
-}
-void Grooveloom::redrawSequenceStrip() {
-    if (view_ != nullptr) view_->redrawSequenceStrip();
-}
-void Grooveloom::showPendingMarker(bool lit) {
-    if (view_ != nullptr) view_->showPendingMarker(lit);
-}
-void Grooveloom::closeSelectorPanel() {
-    if (view_ != nullptr) view_->closeSelectorPanel();
 }

@@ -28,16 +28,15 @@
 #include "styles/Instrument.h"
 #include "styles/Styles.h"
 
-/// The window side of the application as the application object sees it.
-/// Everything has a do-nothing default, so the command line runs without one.
-/// The window implements it and registers itself with `Grooveloom::setView`.
-class AppView {
+/// The window side of the application as the application object sees it:
+/// the transport's redraws and page-hold condition, and the window's own
+/// parts. Everything does nothing by default; without a window the
+/// application object uses such a view (see `HeadlessView`). The window
+/// implements it and registers itself with `Grooveloom::setView`.
+class AppView : public TransportView {
 public:
-    virtual ~AppView() = default;
     /// Delivers the window system's pending events (key, mouse, paint).
     virtual void processPendingMessages() {}
-    /// True while a selector panel is open or a drag or in-place edit runs.
-    virtual bool pageHold() const { return false; }
     /// True while the program is the active application.
     virtual bool isActive() const { return false; }
     /// Asks an OK/Cancel question (style metre conversion); true for OK.
@@ -52,16 +51,19 @@ public:
     virtual void updatePlayingDisplay() {}
     /// Redraws everything after a style or session change.
     virtual void redrawAll() {}
-    /// The transport's redraw requests (see TransportHost).
-    virtual void showPlayButton(PlayButtonLook) {}
-    virtual void playingStateChanged(bool) {}
-    virtual void redrawPositionCursor() {}
-    virtual void redrawArrangementDisplay() {}
-    virtual void redrawTimeDisplay() {}
-    virtual void redrawPageArea() {}
-    virtual void redrawSequenceStrip() {}
-    virtual void showPendingMarker(bool) {}
-    virtual void closeSelectorPanel() {}
+};
+
+/// The view of a program without a window: draws nothing and answers the
+/// metre conversion question through `answer` (an empty function is OK).
+class HeadlessView final : public AppView {
+public:
+    explicit HeadlessView(const ConfirmRequest& answer) : answer_(answer) {}
+    bool confirm(const Llist<std::string>& lines, bool withCancel) override {
+        return askUser(answer_, lines, withCancel);
+    }
+
+private:
+    const ConfirmRequest& answer_;
 };
 
 /// What the application object is built with.
@@ -85,17 +87,17 @@ struct GrooveloomSetup {
 ///
 /// The seam with the window: construct, `setView`, `startUp`, then on every
 /// pass `tick`, pending messages, `playbackStep`, sleep (`loopSleepMs`).
-class Grooveloom : public TransportHost {
+class Grooveloom {
 public:
     static constexpr int instrumentCount = 7;
 
     explicit Grooveloom(GrooveloomSetup setup);
-    ~Grooveloom() override;
+    ~Grooveloom();
     Grooveloom(const Grooveloom&) = delete;
     Grooveloom& operator=(const Grooveloom&) = delete;
 
-    /// Registers the window (null to detach).
-    void setView(AppView* view) { view_ = view; }
+    /// Registers the window (null to detach: back to the headless view).
+    void setView(AppView* view);
 
     /// The start-up routine without its window parts: MIDI output, channels,
     /// tuning, the current style, a new session. Runs once. The window runs
@@ -113,7 +115,7 @@ public:
     /// Milliseconds the main loop sleeps after a pass: 2 while playing, 20 when stopped.
     int loopSleepMs() const { return transport.running() ? 2 : 20; }
     /// The page-hold condition: the window holds the current page.
-    bool pageHoldCondition() const { return view_ != nullptr && view_->pageHold(); }
+    bool pageHoldCondition() const { return view_->pageHold(); }
 
     /// A new session; unless `silent` the undo history restarts too.
     void newSession(bool silent);
@@ -134,28 +136,15 @@ public:
     /// Answers the metre conversion question when there is no view.
     ConfirmRequest confirmConversion;
 
-    // TransportHost.
-    void waitPass() override;
-    bool pageHold() const override { return pageHoldCondition(); }
-    void showPlayButton(PlayButtonLook look) override;
-    void playingStateChanged(bool playing) override;
-    void redrawPositionCursor() override;
-    void redrawArrangementDisplay() override;
-    void redrawTimeDisplay() override;
-    void redrawPageArea() override;
-    void redrawSequenceStrip() override;
-    void showPendingMarker(bool lit) override;
-    void closeSelectorPanel() override;
-
-    bool quit = false;
-    bool minimizeRequest = false;
-    bool playingState = false;
-    bool modifierState = false;
+    /// One pass of the transport's waiting loops: a playback step, pending
+    /// window messages, a sleep of 2 ms.
+    void waitPass();
 
 private:
     GrooveloomSetup setup_;
     const MillisecondClock& clock_;
-    AppView* view_ = nullptr;
+    HeadlessView headlessView_{confirmConversion};
+    AppView* view_ = &headlessView_;
     bool started_ = false;
 
 public:
@@ -182,5 +171,4 @@ public:
 
 private:
     void installHistoryHooks();
-    Stopwatch modifierWatch_;
 };

@@ -21,19 +21,23 @@ constexpr PrecountSound precountSounds[] = {{42, 85}, {37, 90}, {56, 90}, {75, 1
 
 int clampSound(int sound) { return std::clamp(sound, 0, 5); }
 
+TransportView noView;
+
 }  // namespace
 
 StepControl::StepControl(GrCore& core, GrAPoint& activePoint, Accompaniment& band, const Options& options,
                          const MillisecondClock& clock, NoteVisualizer& visualizer, ChordPreview& chordPreview,
-                         TransportHost& host)
+                         WaitPass waitPass)
     : core_(core),
       band_(band),
       options_(options),
       clock_(&clock),
       visualizer_(visualizer),
       chordPreview_(chordPreview),
-      host_(host),
+      waitPass_(std::move(waitPass)),
+      view_(&noView),
       sequencer_(core, *this, band, activePoint) {
+    if (!waitPass_) waitPass_ = [] {};
     restartStopwatch();
 }
 
@@ -69,16 +73,16 @@ void StepControl::toggle() {
 void StepControl::togglePlayback() {
     toggle();
     if (record_.running) {
-        startAt(core_.slotStart(core_.playingSlot), false, host_.pageHold());
-        host_.redrawPageArea();
-        host_.redrawSequenceStrip();
+        startAt(core_.slotStart(core_.playingSlot), false, view_->pageHold());
+        view_->redrawPageArea();
+        view_->redrawSequenceStrip();
     }
-    host_.playingStateChanged(record_.running);
-    host_.showPlayButton(record_.running ? PlayButtonLook::Lit : PlayButtonLook::Unlit);
+    view_->playingStateChanged(record_.running);
+    view_->showPlayButton(record_.running ? PlayButtonLook::Lit : PlayButtonLook::Unlit);
     if (!record_.running) {
-        host_.redrawPositionCursor();
-        host_.redrawArrangementDisplay();
-        host_.redrawTimeDisplay();
+        view_->redrawPositionCursor();
+        view_->redrawArrangementDisplay();
+        view_->redrawTimeDisplay();
     }
 }
 
@@ -173,7 +177,7 @@ void StepControl::playFromStart() {
         togglePlayback();
         return;
     }
-    host_.closeSelectorPanel();
+    view_->closeSelectorPanel();
     if (!precount()) return;
     startPlayingAt(0);
 }
@@ -184,15 +188,15 @@ void StepControl::playFromLoopStart() {
         return;
     }
     if (core_.loopStart < 0) return;
-    host_.closeSelectorPanel();
+    view_->closeSelectorPanel();
     if (!precount()) return;
     startPlayingAt(core_.loopStart * core_.stepsPerBar());
 }
 
 void StepControl::startPlayingAt(int step) {
-    startAt(step, true, host_.pageHold());
-    host_.playingStateChanged(true);
-    host_.showPlayButton(PlayButtonLook::Lit);
+    startAt(step, true, view_->pageHold());
+    view_->playingStateChanged(true);
+    view_->showPlayButton(PlayButtonLook::Lit);
 }
 
 void StepControl::playFromClickedBeat(int ticks) {
@@ -200,23 +204,23 @@ void StepControl::playFromClickedBeat(int ticks) {
     clickedPositionPending_ = true;
     const bool withoutPrecount = options_.precountMode == 0;
     if (withoutPrecount || precount()) {
-        startAt(core_.slotStart(core_.shownSlot) + core_.stepsPerBar() * ticks / 48, true, host_.pageHold());
+        startAt(core_.slotStart(core_.shownSlot) + core_.stepsPerBar() * ticks / 48, true, view_->pageHold());
         if (withoutPrecount) {
-            host_.playingStateChanged(true);
-            host_.showPlayButton(PlayButtonLook::Lit);
-            host_.showPendingMarker(true);
+            view_->playingStateChanged(true);
+            view_->showPlayButton(PlayButtonLook::Lit);
+            view_->showPendingMarker(true);
             const Stopwatch watch(*clock_);
             waitUntil(watch, 250, false);
-            host_.showPendingMarker(false);
+            view_->showPendingMarker(false);
         }
     }
     clickedPositionPending_ = false;
-    host_.showPendingMarker(false);
+    view_->showPendingMarker(false);
 }
 
 bool StepControl::waitUntil(const Stopwatch& watch, int ms, bool cancellable) {
     while (watch.elapsedMs() < ms) {
-        host_.waitPass();
+        waitPass_();
         if (cancellable && precountCancelled_) {
             precountCancelled_ = false;
             return false;
@@ -229,9 +233,9 @@ bool StepControl::precount() {
     if (precountRunning_ || precountCancelled_) return false;
     if (options_.precountMode == 0) return true;
     precountRunning_ = true;
-    if (clickedPositionPending_) host_.redrawPageArea();
+    if (clickedPositionPending_) view_->redrawPageArea();
     stopIfRunning();
-    host_.redrawPositionCursor();
+    view_->redrawPositionCursor();
 
     const int sound = options_.precountSound;
     precountClickKey_ = precountKey(sound);
@@ -240,7 +244,7 @@ bool StepControl::precount() {
     const int beatsPerBar = core_.stepsPerBar() / core_.stepsPerBeat();
     const double halfBeatMs = 60000.0 / core_.tempo() * 0.5;
 
-    host_.showPlayButton(PlayButtonLook::Precount);
+    view_->showPlayButton(PlayButtonLook::Precount);
     if (options_.precountWait >= 0) {
         const Stopwatch watch(*clock_);
         const int waitMs = static_cast<int>(std::ldexp(250.0, std::min(options_.precountWait, 8)));
@@ -257,8 +261,8 @@ bool StepControl::precount() {
             band_.drumNote(precountClickKey_, velocity);
             precountClickSounding_ = true;
         }
-        host_.showPlayButton(even ? PlayButtonLook::Lit : PlayButtonLook::Precount);
-        if (clickedPositionPending_) host_.showPendingMarker(even);
+        view_->showPlayButton(even ? PlayButtonLook::Lit : PlayButtonLook::Precount);
+        if (clickedPositionPending_) view_->showPendingMarker(even);
         if (!even) {
             band_.drumNote(precountClickKey_, 0);
             precountClickSounding_ = false;
@@ -272,8 +276,8 @@ bool StepControl::precount() {
 void StepControl::endPrecount() {
     precountRunning_ = false;
     band_.restoreDrumChannelVolume();
-    host_.showPlayButton(PlayButtonLook::Unlit);
-    host_.redrawArrangementDisplay();
+    view_->showPlayButton(PlayButtonLook::Unlit);
+    view_->redrawArrangementDisplay();
 }
 
 void StepControl::cancelPrecount() {
@@ -293,7 +297,7 @@ void StepControl::waitForBoundary() {
     const int p0 = absolutePosition();
     const Stopwatch watch(*clock_);
     while (record_.running && watch.elapsedMs() < 1000) {
-        host_.waitPass();
+        waitPass_();
         const int p = absolutePosition();
         if (p % g + 1 == g || std::abs(p - p0) >= g) break;
     }

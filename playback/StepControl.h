@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "common/MillisecondClock.h"
 #include "common/Stopwatch.h"
 #include "model/TransportRecord.h"
@@ -15,16 +17,13 @@ class Options;
 /// How the play button is drawn while the transport changes state.
 enum class PlayButtonLook { Unlit, Lit, Precount };
 
-/// The transport's window on the rest of the program: the waiting loops'
-/// keep-alive, the page-hold condition and the redraws the transport asks
-/// for. Every redraw does nothing by default, so a headless host (the
-/// command line, the tests) only implements `waitPass`.
-class TransportHost {
+/// What the transport shows and asks of the window: the page-hold condition
+/// and the redraws it requests. Every member does nothing by default, so the
+/// transport of a program without a window (the command line, the tests)
+/// keeps the default object; the application's window view extends it.
+class TransportView {
 public:
-    virtual ~TransportHost() = default;
-    /// One pass of a waiting loop: a playback step, pending window messages,
-    /// then a sleep of about 2 ms.
-    virtual void waitPass() = 0;
+    virtual ~TransportView() = default;
     /// True while the display holds the current page (selector open, drag).
     virtual bool pageHold() const { return false; }
     virtual void showPlayButton(PlayButtonLook) {}
@@ -46,11 +45,20 @@ public:
 /// playback. It owns the sequencer that does the work of each step.
 class StepControl {
 public:
+    /// One pass of a waiting loop (precount, boundary wait): a playback
+    /// step, pending window messages, then a sleep of about 2 ms.
+    using WaitPass = std::function<void()>;
+
     /// Every reference must outlive the transport.
     /// `activePoint` is the arranging record the renderers read.
     StepControl(GrCore& core, GrAPoint& activePoint, Accompaniment& band, const Options& options,
                 const MillisecondClock& clock, NoteVisualizer& visualizer, ChordPreview& chordPreview,
-                TransportHost& host);
+                WaitPass waitPass);
+
+    /// The view the transport draws through; it must outlive the transport
+    /// or be replaced first. Until set, a view that does nothing.
+    void setView(TransportView& view) { view_ = &view; }
+    TransportView& view() const { return *view_; }
 
     bool running() const { return record_.running; }
     /// The transport fields; the session keeps a copy with each undo entry.
@@ -138,7 +146,8 @@ private:
     const MillisecondClock* clock_;
     NoteVisualizer& visualizer_;
     ChordPreview& chordPreview_;
-    TransportHost& host_;
+    WaitPass waitPass_;
+    TransportView* view_;
     TransportRecord record_;
     Sequencer sequencer_;
     bool precountRunning_ = false;

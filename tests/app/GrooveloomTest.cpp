@@ -242,6 +242,24 @@ TEST_F(GrooveloomTest, CancellingAPrecountLeavesNoClickSounding) {
     EXPECT_EQ(soundingNotes(), "");
 }
 
+TEST_F(GrooveloomTest, TheTransportDrawsThroughTheRegisteredViewUntilItIsDetached) {
+    struct Recorder : AppView {
+        std::vector<PlayButtonLook> looks;
+        int endRedraws = 0;
+        void showPlayButton(PlayButtonLook look) override { looks.push_back(look); }
+        void redrawPositionCursor() override { ++endRedraws; }
+    } view;
+    app->setView(&view);
+    app->transport.togglePlayback();
+    app->transport.togglePlayback();
+    EXPECT_EQ(view.looks, (std::vector<PlayButtonLook>{PlayButtonLook::Lit, PlayButtonLook::Unlit}));
+    EXPECT_EQ(view.endRedraws, 1);
+    app->setView(nullptr);
+    app->transport.togglePlayback();
+    app->transport.togglePlayback();
+    EXPECT_EQ(view.looks.size(), 2u) << "a detached view was still drawn to";
+}
+
 TEST_F(GrooveloomTest, ExitEndsEverySoundingNote) {
     app->transport.playFromStart();
     run(2000);

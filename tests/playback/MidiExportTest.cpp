@@ -67,10 +67,6 @@ private:
     int sounding_ = -1;
 };
 
-struct Host : TransportHost {
-    void waitPass() override {}
-};
-
 struct MidiExportTest : ::testing::Test {
     ManualClock clock;
     Lmidi midi;  // no device is ever opened
@@ -83,8 +79,7 @@ struct MidiExportTest : ::testing::Test {
     NoteVisualizer visualizer{clock};
     ChordPreview preview{midi, core, voicing, style, visualizer, options, clock};
     StepBand band{midi, core};
-    Host host;
-    StepControl transport{core, activePoint, band, options, clock, visualizer, preview, host};
+    StepControl transport{core, activePoint, band, options, clock, visualizer, preview, {}};
     Llist<Instrument> instruments;
     MidiExport exporter{midi, core, transport, band, instruments, style};
 

@@ -53,9 +53,10 @@ public:
     void restoreDrumChannelVolume() override { ++drumVolumeRestores; }
 };
 
-/// A host whose waiting loops advance the manual clock by 2 ms and run the
-/// playback step, as the main loop would.
-class ManualHost : public TransportHost {
+/// A view that records the play button's looks, and whose waiting loops
+/// advance the manual clock by 2 ms and run the playback step, as the main
+/// loop would.
+class ManualHost : public TransportView {
 public:
     explicit ManualHost(ManualClock& clock) : clock_(clock) {}
     StepControl* transport = nullptr;
@@ -63,7 +64,7 @@ public:
     std::function<void()> onPass;
     int passes = 0;
     std::vector<PlayButtonLook> looks;
-    void waitPass() override {
+    void waitPass() {
         ++passes;
         if (transport != nullptr) transport->sequencer().step(false, false);
         if (onPass) onPass();
@@ -88,10 +89,11 @@ struct PlaybackRig {
     StyleFile style;
     ChordPreview preview{midi, core, voicing, style, visualizer, options, clock};
     ManualHost host{clock};
-    StepControl transport{core, activePoint, band, options, clock, visualizer, preview, host};
+    StepControl transport{core, activePoint, band, options, clock, visualizer, preview, [this] { host.waitPass(); }};
 
     PlaybackRig() {
         host.transport = &transport;
+        transport.setView(host);
         for (GrPage& page : core.pages) page.clear();
         setSequence({0});
     }
