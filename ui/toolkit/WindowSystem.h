@@ -32,6 +32,12 @@ public:
     virtual void onMouseMove(int /*x*/, int /*y*/, const InputState& /*state*/) {}
     virtual void onMouseUp(int /*x*/, int /*y*/, MouseButton /*button*/, const InputState& /*state*/) {}
     virtual void onMouseWheel(int /*x*/, int /*y*/, int /*steps*/, const InputState& /*state*/) {}
+    /// Typed text (UTF-8) once the input method has composed it.
+    virtual void onTextInput(const std::string& /*utf8*/) {}
+    /// The input method's text while it is being composed; "" when it ends.
+    virtual void onTextEditing(const std::string& /*composition*/, int /*cursor*/) {}
+    /// The pointer left the window.
+    virtual void onMouseLeave() {}
     /// The user asked to close the window; the owner decides what happens.
     virtual void onCloseQuery() {}
     virtual void onTimer(int /*timerId*/) {}
