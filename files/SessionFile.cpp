@@ -213,14 +213,14 @@ Llist<std::string> SessionFile::saveFailedReport() {
                                            "Not enough space on the disk or no write access."});
 }
 
-Llist<std::string> SessionFile::higherVersionNotice(const std::string& fileVersion) {
+Llist<std::string> SessionFile::higherVersionNotice(const std::string& fileVersion, const std::string& address) {
     Llist<std::string> lines;
     lines.add("This file has been created with a higher version (v" + fileVersion + ") of " + "Grooveloom" +
               " than you are currently running (v" + currentVersion + ").");
     lines.add(std::string("Grooveloom") +
               " can still open the file, but note that some musical elements or functions may be different or "
               "missing.");
-    lines.add(std::string("Please update your software at ") + productWebSite +
+    lines.add("Please update your software at " + address +
               " to take advantage of the latest features.");
     return lines;
 }
@@ -345,7 +345,7 @@ bool SessionFile::openSession(const std::string& requested, int source) {
     host_.addRecentFile(path);
     if (version_ == "1.1" && core_.style == 26) host_.show(waltzNotice());
     if (versionValue(version_) > versionValue(currentVersion)) {
-        host_.show(higherVersionNotice(version_));
+        host_.show(higherVersionNotice(version_, updateAddress_));
         version_ = currentVersion;
     }
     if (!styles_.contains(core_.style)) {

@@ -122,7 +122,12 @@ public:
     static Llist<std::string> fileNotFoundReport();
     static Llist<std::string> openFailedReport();
     static Llist<std::string> saveFailedReport();
-    static Llist<std::string> higherVersionNotice(const std::string& fileVersion);
+    /// `address` is where updates are found (the product site, or the help
+    /// page's section on updates when the build names no site).
+    static Llist<std::string> higherVersionNotice(const std::string& fileVersion,
+                                                  const std::string& address = productWebSite);
+    /// The address the higher-version notice names.
+    void setUpdateAddress(std::string address) { updateAddress_ = std::move(address); }
     static Llist<std::string> waltzNotice();
     static Llist<std::string> styleNotFoundNotice(int style);
 
@@ -142,6 +147,7 @@ private:
     std::string samplesFolder_;
     std::string documentsFolder_;
     std::string rememberedSamplesFolder_;
+    std::string updateAddress_ = productWebSite;
     std::string fileName_;
     std::string version_ = currentVersion;
 };

@@ -396,6 +396,16 @@ TEST_F(SessionFlowTest, NoticesForNewerFilesOldWaltzesAndMissingStyles) {
     }
 }
 
+TEST_F(SessionFlowTest, NewerFileNoticeNamesTheUpdateAddressItWasGiven) {
+    session.setUpdateAddress("file:///opt/gl/Help/Grooveloom.html#updates");
+    ASSERT_TRUE(session.openSession(writeSession("songs/new.grs", sessionWith("fileVersion=3.1\nstyle=10\n"))));
+    ASSERT_FALSE(host.shown.empty());
+    ASSERT_EQ(host.shown[0].count(), 3);
+    EXPECT_EQ(host.shown[0].get(2),
+              "Please update your software at file:///opt/gl/Help/Grooveloom.html#updates to take advantage of the "
+              "latest features.");
+}
+
 TEST_F(SessionFlowTest, OpenDialogStartsInTheSessionOrSamplesFolder) {
     const std::string sample = writeSession("Samples/demo.grs", sessionWith("fileVersion=2.6\nstyle=10\n"));
     options.lastSessionFolder = folder.file("songs");  // holds no session yet

@@ -17,8 +17,8 @@ protected:
         for (const char* name : {"Zed", "alpha", ".config"}) std::filesystem::create_directory(folder.file(name));
         std::ofstream(folder.file("alpha/inner.grs")) << "x";
     }
-    FileDialogRequest request(bool save) {
-        FileDialogRequest r;
+    FileDialogSetup request(bool save) {
+        FileDialogSetup r;
         r.save = save;
         r.title = save ? "Save As" : "Open";
         r.filterName = "Grooveloom Session";
@@ -47,7 +47,7 @@ TEST_F(FileDialogModelTest, ListsFoldersAndMatchingFilesSorted) {
 }
 
 TEST_F(FileDialogModelTest, StartsInTheNearestFolderThatExists) {
-    FileDialogRequest r = request(false);
+    FileDialogSetup r = request(false);
     r.folder = folder.file("gone/deeper");
     FileDialogModel model(r, "", {});
     EXPECT_EQ(model.folder(), folder.path());
@@ -106,7 +106,7 @@ TEST(FileDialogRulesTest, DefaultExtensionIsAddedOnlyWithoutOne) {
 }
 
 TEST(ZenityArgumentsTest, EveryValueTravelsInsideItsOption) {
-    FileDialogRequest save;
+    FileDialogSetup save;
     save.save = true;
     save.title = "Export To MIDI File";
     save.filterName = "MIDI Files";
@@ -117,7 +117,7 @@ TEST(ZenityArgumentsTest, EveryValueTravelsInsideItsOption) {
                                         "--confirm-overwrite", "--filename=/home/me/Music/-rf | song.mid",
                                         "--file-filter=MIDI Files (*.mid) | *.mid *.MID",
                                         "--file-filter=All files | *"}));
-    FileDialogRequest open;
+    FileDialogSetup open;
     open.title = "Open";
     open.filterName = "Bad|Name";
     open.extension = "grs";

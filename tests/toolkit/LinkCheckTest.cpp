@@ -99,9 +99,3 @@ TEST(LinkCheckTest, RefusalsSayWhy) {
     EXPECT_EQ(lines[3], "/tmp/x.desktop");
     EXPECT_TRUE(linkProblemLines(LinkProblem::none, "x").empty());
 }
-
-TEST(LinkCheckTest, FileUrlsEncodeEverythingButPlainCharacters) {
-    EXPECT_EQ(fileUrl("/usr/share/grooveloom/Help/Grooveloom.html", "videos"),
-              "file:///usr/share/grooveloom/Help/Grooveloom.html#videos");
-    EXPECT_EQ(fileUrl("/home/me/My Songs/#1 é.html"), "file:///home/me/My%20Songs/%231%20%C3%A9.html");
-}

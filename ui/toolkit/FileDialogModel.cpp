@@ -28,7 +28,7 @@ std::string expandHome(const std::string& name) {
 
 }  // namespace
 
-std::string filterLabel(const FileDialogRequest& request) {
+std::string filterLabel(const FileDialogSetup& request) {
     if (request.extension.empty()) return request.filterName.empty() ? "All files" : request.filterName;
     return request.filterName + " (*." + request.extension + ")";
 }
@@ -44,7 +44,7 @@ std::string withDefaultExtension(const std::string& path, const std::string& ext
     return path + "." + extension;
 }
 
-FileDialogModel::FileDialogModel(FileDialogRequest request, const std::string& fallbackFolder,
+FileDialogModel::FileDialogModel(FileDialogSetup request, const std::string& fallbackFolder,
                                  std::vector<Bookmark> bookmarks)
     : request_(std::move(request)) {
     for (Bookmark& b : bookmarks)

@@ -4,7 +4,7 @@
 #include <vector>
 
 /// One file dialog as the caller asks for it.
-struct FileDialogRequest {
+struct FileDialogSetup {
     bool save = false;
     std::string title;
     /// What the user reads for the filter ("Grooveloom Session").
@@ -18,7 +18,7 @@ struct FileDialogRequest {
 };
 
 /// The filter as the user reads it: "Grooveloom Session (*.grs)".
-std::string filterLabel(const FileDialogRequest& request);
+std::string filterLabel(const FileDialogSetup& request);
 
 /// A save dialog's name completed with the extension when the user typed
 /// none ("song" → "song.grs"; "song.old" stays).
@@ -50,9 +50,9 @@ public:
     /// Starts in the request's folder, else in `fallbackFolder`, else in the
     /// nearest folder above them that can be read. Bookmarks whose folder does
     /// not exist are left out.
-    FileDialogModel(FileDialogRequest request, const std::string& fallbackFolder, std::vector<Bookmark> bookmarks);
+    FileDialogModel(FileDialogSetup request, const std::string& fallbackFolder, std::vector<Bookmark> bookmarks);
 
-    const FileDialogRequest& request() const { return request_; }
+    const FileDialogSetup& request() const { return request_; }
     const std::string& folder() const { return folder_; }
     /// Sub-folders of the shown folder, sorted, hidden ones left out; ".."
     /// first unless the folder is the root.
@@ -74,7 +74,7 @@ public:
     Outcome accept(const std::string& typedName);
 
 private:
-    FileDialogRequest request_;
+    FileDialogSetup request_;
     std::string folder_;
     std::vector<std::string> folders_;
     std::vector<std::string> files_;

@@ -33,7 +33,3 @@ LinkTarget checkLink(const std::string& link, const std::string& baseFolder = ""
 
 /// The lines of the message shown for a refused link: a title, then text.
 std::vector<std::string> linkProblemLines(LinkProblem problem, const std::string& link);
-
-/// The file URL of a local path with an optional anchor (without "#"):
-/// every byte outside the unreserved set is percent-encoded.
-std::string fileUrl(const std::string& absolutePath, const std::string& anchor = "");

@@ -21,7 +21,7 @@ std::string upper(const std::string& text) {
 
 }  // namespace
 
-std::vector<std::string> zenityArguments(const std::string& zenityPath, const FileDialogRequest& request,
+std::vector<std::string> zenityArguments(const std::string& zenityPath, const FileDialogSetup& request,
                                          const std::string& startFolder) {
     std::vector<std::string> args = {zenityPath, "--file-selection"};
     if (!request.title.empty()) args.push_back("--title=" + request.title);
