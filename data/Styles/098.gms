@@ -67,7 +67,7 @@ mode=3
 prog=0
 vol=60
 pan=40
-key=0
+key=12
 fillBassNotes=0
 fillSusNotes=1
 fillEmptyChords=0
@@ -77,8 +77,10 @@ breakVolume=100
 susVolume=100
 <arp>
 length=16
-strumHeight=0
-60;70;0;16
+strumHeight=5
+72;70;0;16
+74;70;0;16
+76;70;0;16
 </arp>
 </tracks>
 <tracks>

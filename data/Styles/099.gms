@@ -66,7 +66,7 @@ mode=3
 prog=89
 vol=48
 pan=30
-key=0
+key=12
 fillBassNotes=0
 fillSusNotes=1
 fillEmptyChords=0
@@ -76,8 +76,10 @@ breakVolume=100
 susVolume=100
 <arp>
 length=16
-strumHeight=0
-60;64;0;16
+strumHeight=5
+72;64;0;16
+74;64;0;16
+76;64;0;16
 </arp>
 </tracks>
 <tracks>

@@ -455,3 +455,27 @@ TEST(StyleLibraryContentTest, BassNotesFitEveryChordTheyMeet) {
             << clashes << " of " << bassNotes << " bass notes clash, keys " << ::testing::PrintToString(clashing);
     }
 }
+TEST(StyleLibraryContentTest, DrumsPlayPhrasesRatherThanOneBarLoops) {
+    // Different drum bars (by key and step) over the first sixteen bars of a page.
+    const Styles styles(stylesFolder);
+    std::vector<int> distinct;
+    for (int i = 0; i < styles.count(); ++i) {
+        const StyleFile& style = styles.styleAt(i);
+        if (!isBandStyle(style)) continue;
+        const StyleArp& drums = style.tracks.get(0).arp;
+        std::set<std::vector<std::pair<int, int>>> bars;
+        for (int bar = 0; bar < 16; ++bar) {
+            const int start = bar * style.stepsPerBar % std::max(drums.length, 1);
+            std::vector<std::pair<int, int>> content;
+            for (const StyleNote& note : drums.notes) {
+                if (note.pos >= start && note.pos < start + style.stepsPerBar) content.emplace_back(note.key, note.pos - start);
+            }
+            std::sort(content.begin(), content.end());
+            bars.insert(content);
+        }
+        distinct.push_back(static_cast<int>(bars.size()));
+    }
+    ASSERT_FALSE(distinct.empty());
+    std::sort(distinct.begin(), distinct.end());
+    EXPECT_GE(distinct[distinct.size() / 2], 4) << "median different drum bars in 16";
+}

@@ -172,19 +172,22 @@ def country():
 
 def world():
     out = []
+    # A two-bar bossa: kick on 1, the "and" of 2, 3 and the "and" of 4 under
+    # the bass's dotted-quarter root and fifth; the rim plays the bossa clave
+    # over two bars; eighth-note cabasa; the guitar comps around the clave.
     out.append(Style(60, "Bossa Nova", "World", 132, autoCymbal=0).add(
         drums(32,
-              ("k", "x..o x..o x..o x..o | x..o x..o x..o x..o"),
-              ("ss", "x..x ..x. ..x. .x.. | ..x. .x.. x..x ..x."),
-              ("h", "o.u. o.u. o.u. o.u. | o.u. o.u. o.u. o.u."),
-              ("ca", "uggg uggg uggg uggg | uggg uggg uggg uggg")),
-        bass(32, 16, "0 48 100 2.8, 3 43 84 0.8, 4 43 92 2.8, 7 48 82 0.8, 8 48 98 2.8, 11 43 84 0.8,"
-                     "12 43 90 2.8, 15 48 80 0.8", vol=96),
-        pad(48, 16, vol=40, pan=30, vel=58),
-        comp(24, 32, "0 60+64+67 76 1.5, 3 64+67+69 64 1.5, 6 60+64+67 70 1.5, 10 64+67+69 66 1.5,"
-                     "12 60+64+67 70 1.5, 18 64+67+69 66 1.5, 20 60+64+67 72 1.5, 22 64+67+69 62 1.5,"
-                     "26 60+64+67 68 1.5, 29 64+67+69 64 1.5", voiced=False, vol=72, pan=60),
-        arp(73, 32, 5, "0 76 66 6, 6 75 58 2, 8 74 62 8, 16 73 64 6, 22 74 58 2, 24 75 60 8", vol=44, pan=78)))
+              ("k", "x... ..o. x... ..o. | x... ..o. x... ..o."),
+              ("ss", "x... ..x. .... x... | .... x... ..x. ...."),
+              ("ca", "o.u. o.u. o.u. o.u. | o.u. o.u. o.u. o.u."),
+              ("ph", ".... g... .... g... | .... g... .... g..."), fill="snare", fill_beats=1),
+        bass(32, 32, "0 48 100 5.6, 6 43 90 9.6, 16 48 98 5.6, 22 43 88 5.6, 28 48 84 3.6", vol=90, key=0),
+        pad(48, 32, vol=40, pan=30, vel=58),
+        comp(24, 32, "0 72+73+74+75 80 2.5, 3 72+73+74+75 66 2.5, 6 72+73+74+75 74 3.5, 10 72+73+74+75 70 2.5,"
+                     "13 72+73+74+75 66 2.5, 18 72+73+74+75 76 3.5, 22 72+73+74+75 70 2.5,"
+                     "25 72+73+74+75 66 2.5, 28 72+73+74+75 72 3.5", strumHeight=4, vol=92, pan=60),
+        arp(73, 32, 5, "0 76 66 6, 6 75 58 2, 8 74 62 8, 16 73 64 6, 22 74 58 2, 24 75 60 8", vol=44, pan=78,
+            key=12)))
 
     out.append(Style(61, "Samba", "World", 100).add(
         drums(32,
@@ -343,16 +346,17 @@ def extra():
         drums(12,
               ("k", "x... .... ...."),
               ("ss", ".... u... u..."),
-              ("trm", "x... .... ....")),
+              ("trm", "x... .... ...."), fill="toms"),
         bass(32, 24, "0 48 100 3.5, 12 43 92 3.5"),
         pad(49, 12, vol=44, pan=24, vel=62),
         comp(45, 12, "4 64+67+72 84 2, 8 64+67+72 80 2", voiced=False, vol=66, pan=64),
         arp(71, 24, 5, "0 74 70 4, 4 75 60 4, 8 76 66 4, 12 77 72 8, 20 76 62 4", vol=44, pan=78, key=12)))
 
     out.append(Style(84, "Lullaby", "Extra", 72, beats=3, autoCymbal=0, globalVol=90).add(
+        # A lullaby keeps its gentle one-bar sway: no fills.
         drums(12,
               ("trm", "o... .... ...."),
-              ("wh", ".... g... g...")),
+              ("wh", ".... g... g..."), fill=None),
         bass(32, 24, "0 48 88 11, 12 43 80 11", vol=90),
         pad(89, 12, vol=46, pan=30, vel=58),
         comp(46, 12, "0 72+73+74 66 4, 4 73+74+75 56 4, 8 72+73+74 56 4", strumHeight=4, vol=58, pan=62),

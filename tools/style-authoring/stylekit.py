@@ -139,8 +139,137 @@ def silent():
     return Track(1, 0)
 
 
-def drums(length, *lines, vol=100):
-    return Track(0, 1, 0, vol, 50, length=length, notes=grid(length, *lines))
+def drums(length, *lines, vol=100, fill="style", fill_beats=None):
+    """A drum groove of one or two bars.  Band styles turn it into a
+    four-bar phrase (see phrase_drums); fill names the fill before the phrase
+    turns: "toms", "snare", "perc", None for none, "style" for the usual one
+    of the style's category."""
+    track = Track(0, 1, 0, vol, 50, length=length, notes=grid(length, *lines))
+    track.fill, track.fill_beats = fill, fill_beats
+    return track
+
+
+# The fill a category plays unless a style asks for another.
+CATEGORY_FILL = {0: "toms", 1: "toms", 2: "snare", 3: "snare", 4: "toms", 5: "perc", 6: "snare", 7: None}
+
+# Velocity of each bar of a phrase against the groove: the phrase opens
+# firmly, settles, lifts into the turn.
+PHRASE_SHAPE = (1.0, 0.92, 0.97, 1.0)
+
+KICKS, SNARES, CLOSED_HATS, RIDES = (35, 36), (37, 38, 40, 39), (42, 44), (51, 53, 59)
+
+
+def _scaled(vel, factor):
+    return max(1, min(127, round(vel * factor)))
+
+
+def _fill_notes(kind, start, window, spb, kit):
+    """The fill figure in [start, start + window): toms falling from high to
+    floor, a snare run, or a timbale and conga run, growing louder."""
+    per_beat = {2: 1, 3: 1, 4: 1 if window <= spb else 2, 6: 2, 8: 2 if window <= spb else 4}.get(spb, 1)
+    steps = list(range(start, start + window, per_beat))
+    if kind == "toms":
+        voices = [50, 50, 48, 47, 45, 45, 43, 41]
+    elif kind == "perc":
+        voices = [65, 65, 66, 66, 62, 63, 64, 64] if 65 in kit or 66 in kit else [62, 62, 63, 63, 64, 64, 64, 64]
+    else:
+        snare = next((k for k in (38, 40, 37) if k in kit), 38)
+        voices = [snare] * 8
+    out = []
+    for i, step in enumerate(steps):
+        voice = voices[i * len(voices) // len(steps)]
+        vel = 72 + (44 * i) // max(len(steps) - 1, 1)
+        out.append(Note(voice, vel, step, 0.5))
+    kick = next((k for k in KICKS if k in kit), 36)
+    out.append(Note(kick, 104, steps[-1], 0.5))
+    return out
+
+
+def phrase_drums(track, bar, spb, bpm, category):
+    """Four bars from a one- or two-bar groove: the groove, a bar with a kick
+    pushed to the last off-beat, a bar with an open hi-hat or a ghost note,
+    and a bar that ends in a fill; the bars are shaped in loudness."""
+    kind = CATEGORY_FILL.get(category) if track.fill == "style" else track.fill
+    groove_bars = track.length // bar
+    if kind is None or groove_bars not in (1, 2) or track.length % bar:
+        return
+    kit = {n.key for n in track.notes}
+    by_bar = [[n for n in track.notes if b * bar <= n.pos < (b + 1) * bar] for b in range(groove_bars)]
+    if groove_bars == 2 and [(n.key, n.vel, n.pos + bar) for n in by_bar[0]] == \
+            [(n.key, n.vel, n.pos) for n in by_bar[1]]:
+        groove_bars, by_bar = 1, by_bar[:1]
+    bars = []
+    for b in range(4):
+        source = by_bar[b % groove_bars]
+        bars.append([Note(n.key, n.vel, n.pos - (b % groove_bars) * bar, n.len) for n in source])
+    offbeat = bar - max(spb // 2, 1)
+    kick = next((k for k in KICKS if k in kit), None)
+    snare = next((k for k in SNARES if k in kit), None)
+
+    def has(notes_, key, pos):
+        return any(n.key == key and n.pos == pos for n in notes_)
+
+    def push_kick(notes_):
+        if kick is not None and not has(notes_, kick, offbeat):
+            notes_.append(Note(kick, VELOCITY["v"], offbeat, 0.5))
+        elif snare is not None:
+            notes_.append(Note(snare, VELOCITY["q"], offbeat - 1 if offbeat > 0 else bar - 1, 0.5))
+
+    def open_hat(notes_):
+        hats = [n for n in notes_ if n.key in CLOSED_HATS and n.pos >= bar - spb]
+        if hats and not any(n.key == 46 and n.pos >= bar - spb for n in notes_):
+            last = hats[-1]
+            notes_.remove(last)
+            notes_.append(Note(46, max(last.vel, VELOCITY["o"]), last.pos, last.len))
+        elif snare is not None and not has(notes_, snare, bar - spb - 1):
+            notes_.append(Note(snare, VELOCITY["g"], bar - spb - 1, 0.5))
+        elif kick is not None:
+            notes_.append(Note(kick, VELOCITY["u"], bar - spb - 1, 0.5))
+
+    if groove_bars == 1:
+        push_kick(bars[1])
+        open_hat(bars[2])
+    else:
+        open_hat(bars[2])
+        push_kick(bars[2])
+    window = (track.fill_beats or (1 if bpm < 100 or bar <= 3 * spb else 2)) * spb
+    fill_start = bar - window
+    bars[3] = [n for n in bars[3] if n.pos < fill_start] + _fill_notes(kind, fill_start, window, spb, kit)
+    out = []
+    for b, notes_ in enumerate(bars):
+        shaped = [Note(n.key, _scaled(n.vel, PHRASE_SHAPE[b]), n.pos + b * bar, n.len) for n in notes_]
+        if b == 0:
+            shaped = [Note(n.key, min(127, n.vel + 6), n.pos, n.len) if n.pos == 0 else n for n in shaped]
+        out += sorted(shaped, key=lambda n: n.pos)
+    track.notes, track.length = out, 4 * bar
+
+
+def phrase_bass(track, bar, spb):
+    """A one- or two-bar bass line as four bars whose last beat climbs from
+    the fifth to the sixth (the seventh under seventh chords) into the next
+    phrase, shaped in loudness like the drums."""
+    groove_bars = track.length // bar
+    if groove_bars not in (1, 2) or track.length % bar:
+        return
+    out = []
+    for b in range(4):
+        source = [n for n in track.notes if (b % groove_bars) * bar <= n.pos < (b % groove_bars + 1) * bar]
+        notes_ = [Note(n.key, _scaled(n.vel, PHRASE_SHAPE[b]), n.pos - (b % groove_bars) * bar + b * bar, n.len)
+                  for n in source]
+        if b == 3:
+            turn = 4 * bar - spb
+            notes_ = [n for n in notes_ if n.pos < turn]
+            for n in notes_:
+                n.len = min(n.len, turn - n.pos)
+            # The walk-up stays in the octave the line is in: G A into C from
+            # below, or from the fifth above.
+            low = not notes_ or notes_[-1].key <= 52
+            fifth, sixth = (43, 45) if low else (55, 57)
+            half = max(spb // 2, 1)
+            notes_ += [Note(fifth, 90, turn, half * 0.9), Note(sixth, 96, turn + half, (spb - half) * 0.9)] \
+                if half < spb else [Note(sixth, 94, turn, spb * 0.9)]
+        out += notes_
+    track.notes, track.length = out, 4 * bar
 
 
 def bass(prog, length, text, vol=100, pan=50, key=-12, **kw):
@@ -151,19 +280,57 @@ def bass(prog, length, text, vol=100, pan=50, key=-12, **kw):
     return track
 
 
-def pad(prog, bar, vol=60, pan=30, vel=70, mode=3, keys="60", **kw):
-    """Layer [a]: the whole chord held through each chord (Hit), or only
-    re-struck when the chord really changes (Inf)."""
+def pad(prog, bar, vol=60, pan=30, vel=70, mode=3, keys="open", key=None, **kw):
+    """Layer [a]: the chord held through each chord (Hit), or only re-struck
+    when the chord really changes (Inf).  By default an open voicing (every
+    other voice of a five-voice spread) an octave above the comp, so that the
+    pad does not double the comp's voicing; "60" holds the whole chord, other
+    keys are C-major notes bent to the chord."""
+    if keys == "open":
+        text = ", ".join(f"0 {k} {vel} {bar}" for k in (72, 74, 76))
+        track = Track(3, mode, prog, vol, pan, 12 if key is None else key, abc=1, length=bar, notes=notes(text),
+                      strumHeight=5, **kw)
+        return track
     text = ", ".join(f"0 {k} {vel} {bar}" for k in keys.split("+"))
     kind = 3 if keys == "60" else 2
-    return Track(kind, mode, prog, vol, pan, abc=1, length=bar, notes=notes(text), **kw)
+    return Track(kind, mode, prog, vol, pan, 0 if key is None else key, abc=1, length=bar, notes=notes(text), **kw)
+
+
+# Mapped triads and thirds-and-fifths moved in parallel become the same hits
+# on voices of a three-voice spread: the renderer keeps that spread in one
+# register, so each change moves the voices by the smallest step.
+VOICE_LED = {(60, 64, 67): (72, 73, 74), (64, 67, 72): (72, 73, 74), (60, 64, 67, 72): (72, 73, 74, 75),
+             (64, 67): (73, 74)}
+
+
+def voice_led(note_list):
+    """The notes as voice keys when every chord of the part is a plain triad
+    or third and fifth, else None."""
+    groups = {}
+    for n in note_list:
+        groups.setdefault(n.pos, []).append(n)
+    out = []
+    for pos in sorted(groups):
+        keys = tuple(sorted(n.key for n in groups[pos]))
+        if keys not in VOICE_LED:
+            return None
+        first = groups[pos][0]
+        out += [Note(k, first.vel, pos, first.len) for k in VOICE_LED[keys]]
+    return out
 
 
 def comp(prog, length, text, vol=75, pan=62, voiced=True, **kw):
     """Layer [b]: rhythmic chord hits; voiced parts use 60 (whole chord) or
-    72 + n, mapped parts any C-major keys from 60 up."""
+    72 + n, mapped parts any C-major keys from 60 up (plain parallel triads
+    are turned into voice-led hits)."""
+    note_list = notes(text)
+    if not voiced:
+        led = voice_led(note_list)
+        if led is not None:
+            voiced, note_list = True, led
+            kw.setdefault("strumHeight", max(n.key for n in led) - 71)
     kind = 3 if voiced else 2
-    return Track(kind, 1, prog, vol, pan, abc=2, length=length, notes=notes(text), **kw)
+    return Track(kind, 1, prog, vol, pan, abc=2, length=length, notes=note_list, **kw)
 
 
 def arp(prog, length, height, text, vol=65, pan=75, mode=2, voiced=True, **kw):
@@ -188,7 +355,15 @@ class Style:
         self.autoCymbal, self.globalVol = autoCymbal, globalVol
         self.tracks = []
 
-    def add(self, *tracks):
+    def add(self, *tracks, phrase=True):
+        """Adds the tracks; with phrase, a band style's one- and two-bar
+        drums and bass grow into four-bar phrases."""
+        for track in tracks:
+            if phrase and self.category != CATEGORY["Training"]:
+                if track.type == 0 and getattr(track, "fill", None) is not None:
+                    phrase_drums(track, self.stepsPerBar, self.stepsPerBeat, self.bpm, self.category)
+                elif track.type == 1 and track.mode != 0:
+                    phrase_bass(track, self.stepsPerBar, self.stepsPerBeat)
         self.tracks += tracks
         return self
 
