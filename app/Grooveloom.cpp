@@ -16,6 +16,11 @@ const MillisecondClock& requireClock(const GrooveloomSetup& setup) {
     return setup.clock != nullptr ? *setup.clock : systemClock;
 }
 
+// A settings file of the config folder; empty (no file) without one.
+std::string settingsFile(const GrooveloomSetup& setup, const char* name) {
+    return setup.paths.configDir.empty() ? std::string() : setup.paths.configFile(name);
+}
+
 }  // namespace
 
 Grooveloom::Grooveloom(GrooveloomSetup setup)
@@ -25,12 +30,16 @@ Grooveloom::Grooveloom(GrooveloomSetup setup)
       styles(setup_.paths.dataDir.empty() ? std::string() : setup_.paths.shippedStylesDir(),
              setup_.paths.userStylesDir),
       options(setup_.paths.configDir.empty() ? std::string() : setup_.paths.configFile("options.cfg")),
+      referenceTones(midi, core, options, clock_, settingsFile(setup_, ReferenceTones::kFileName),
+                     setup_.saveSettingsOnExit),
       visualizer(clock_),
       core(SessionFile::newSessionDefaults(options)),
       voicing(chordTypes),
       band(midi, core, instruments, renderers, voicing, activePoint, styles.currentStyle(), random, visualizer),
       chordPreview(midi, core, voicing, styles.currentStyle(), visualizer, options, clock_),
       transport(core, activePoint, band, options, clock_, visualizer, chordPreview, [this] { waitPass(); }),
+      recentFiles(settingsFile(setup_, RecentFiles::kFileName)),
+      globalNotes(settingsFile(setup_, GlobalNotes::kFileName), setup_.saveSettingsOnExit),
       customStyleMixes(setup_.paths.configDir),
       history(core) {
     if (!setup_.sleep) setup_.sleep = sleepForReal;

@@ -9,7 +9,10 @@
 #include "common/Llist.h"
 #include "common/MillisecondClock.h"
 #include "common/RandomSource.h"
+#include "files/GlobalNotes.h"
 #include "files/Options.h"
+#include "files/PresetProgressions.h"
+#include "files/RecentFiles.h"
 #include "model/ChordTypes.h"
 #include "model/ConfirmRequest.h"
 #include "model/GrAPoint.h"
@@ -21,6 +24,7 @@
 #include "playback/ChordPreview.h"
 #include "playback/Lmidi.h"
 #include "playback/NoteVisualizer.h"
+#include "playback/ReferenceTones.h"
 #include "playback/StepControl.h"
 #include "styles/Arpeggio.h"
 #include "styles/ChordVoicing.h"
@@ -151,12 +155,14 @@ public:
     // The long-lived objects, in the order of their creation.
     Lmidi midi;
     ChordTypes chordTypes;
+    PresetProgressions presets{chordTypes};
     GrAPointChoices apointChoices;
     GrAPoint activePoint;
     GrAPoint apointClipboard;
     PageClipboard pageClipboard;
     Styles styles;
     Options options;
+    ReferenceTones referenceTones;
     NoteVisualizer visualizer;
     Llist<Instrument> instruments;
     std::vector<Arpeggio> renderers;
@@ -166,6 +172,8 @@ public:
     BandAccompaniment band;
     ChordPreview chordPreview;
     StepControl transport;
+    RecentFiles recentFiles;
+    GlobalNotes globalNotes;
     CustomStyleMixes customStyleMixes;
     GrHistory history;
 

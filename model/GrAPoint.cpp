@@ -127,6 +127,17 @@ void GrAPoint::exchange() {
     value("oB", oB);
     value("oC", oC);
     value("cym", cym);
+    // The variation choices follow as optional keys: a point without any
+    // writes exactly the lines it always did.
+    optionalChoice("kickChoice", kickChoice);
+    optionalChoice("snareChoice", snareChoice);
+    optionalChoice("snareSoundChoice", snareSoundChoice);
+    optionalChoice("hihatChoice", hihatChoice);
+    optionalChoice("gateChoice", gateChoice);
+}
+
+void GrAPoint::optionalChoice(std::string_view key, int& choice) {
+    if (isReading() || choice != 0) value(key, choice);
 }
 
 bool GrAPoint::operator==(const GrAPoint& other) const {

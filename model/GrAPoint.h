@@ -46,7 +46,7 @@ public:
     bool oB = true;
     bool oC = true;
     // Indexes into the choice lists of GrAPointChoices (0 = the style's own);
-    // they live only in memory.
+    // stored only when not 0.
     int kickChoice = 0;
     int snareChoice = 0;
     int snareSoundChoice = 0;
@@ -95,4 +95,7 @@ public:
 
     /// Every field except the scratch lines of the text stream.
     bool operator==(const GrAPoint& other) const;
+
+private:
+    void optionalChoice(std::string_view key, int& choice);
 };

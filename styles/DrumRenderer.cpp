@@ -73,8 +73,7 @@ void DrumRenderer::step(bool chordStarts, bool pointStarts, bool cymbalPoint) {
     cymbalStruck_ = cymbals(cymbalPoint);
 
     const GrAPoint& record = context_.record;
-    int m = record.mDrums;
-    if (m > 2) m = 0;
+    const int m = record.effectiveDrumMode();
 
     if (m == 0) {
         const StyleArp& arp = track_.arp;

@@ -177,6 +177,28 @@ TEST(SessionFileTest, ReadingBackGivesTheSameSessionAndTheSameFile) {
     EXPECT_EQ(SessionFile::writeText(loaded), first);
 }
 
+TEST(SessionFileTest, VariationEditsSurviveSaveAndReopen) {
+    GrCore core;
+    fillSession(core);
+    const std::string plain = SessionFile::writeText(core);
+    GrAPoint edited = core.pages[2].pointAt(0);
+    edited.snareChoice = 2;
+    edited.gateChoice = 4;
+    core.pages[2].replacePoint(0, edited);
+    const std::string text = SessionFile::writeText(core);
+    EXPECT_NE(text.find("cym=1\nsnareChoice=2\ngateChoice=4\n"), std::string::npos);
+    GrCore loaded;
+    std::string version;
+    ASSERT_TRUE(SessionFile::readText(loaded, text, version));
+    EXPECT_EQ(loaded.pages[2].pointAt(0), edited);
+    EXPECT_EQ(SessionFile::writeText(loaded), text);
+    // Without edits the file is what it always was.
+    GrCore unedited;
+    ASSERT_TRUE(SessionFile::readText(unedited, plain, version));
+    EXPECT_EQ(SessionFile::writeText(unedited), plain);
+    EXPECT_EQ(plain.find("Choice="), std::string::npos);
+}
+
 TEST(SessionFileTest, SavingTwiceWritesIdenticalFiles) {
     TempFolder folder;
     GrCore core;

@@ -204,11 +204,11 @@ TEST(GrAPointTest, ExchangeWritesStoredKeysOnlyAndReadsMissingOnesAsBefore) {
     point.mBass = 2;
     point.oB = false;
     point.cym = 7;
-    point.kickChoice = 3;
     point.prePos = 24;
-    EXPECT_EQ(saveToText(point, "p"),
-              "<p>\npos=36\narrangeEnabled=true\nfillEnabled=true\nmDrums=0\nmBass=2\nmChords=0\noKick=true\n"
-              "oSnare=true\noHihat=true\noPerc=true\noA=true\noB=false\noC=true\ncym=7\n</p>\n");
+    const std::string plain =
+        "<p>\npos=36\narrangeEnabled=true\nfillEnabled=true\nmDrums=0\nmBass=2\nmChords=0\noKick=true\n"
+        "oSnare=true\noHihat=true\noPerc=true\noA=true\noB=false\noC=true\ncym=7\n";
+    EXPECT_EQ(saveToText(point, "p"), plain + "</p>\n");
 
     GrAPoint read(0);
     ASSERT_TRUE(loadFromText(read, "p", "<p>\npos=60\nmDrums=5\noKick=false\n</p>\n"));
@@ -217,6 +217,41 @@ TEST(GrAPointTest, ExchangeWritesStoredKeysOnlyAndReadsMissingOnesAsBefore) {
     EXPECT_FALSE(read.oKick);
     EXPECT_EQ(read.cym, 1);
     EXPECT_EQ(read.kickChoice, 0);
+}
+
+TEST(GrAPointTest, VariationChoicesAreStoredAfterTheCymbalOnlyWhenSet) {
+    struct Case {
+        int GrAPoint::*field;
+        const char* key;
+    };
+    const Case cases[] = {{&GrAPoint::kickChoice, "kickChoice"},
+                          {&GrAPoint::snareChoice, "snareChoice"},
+                          {&GrAPoint::snareSoundChoice, "snareSoundChoice"},
+                          {&GrAPoint::hihatChoice, "hihatChoice"},
+                          {&GrAPoint::gateChoice, "gateChoice"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        GrAPoint point(12);
+        point.*c.field = 3;
+        const std::string text = saveToText(point, "p");
+        EXPECT_NE(text.find(std::string("cym=1\n") + c.key + "=3\n</p>"), std::string::npos) << text;
+        GrAPoint read(0);
+        ASSERT_TRUE(loadFromText(read, "p", text));
+        EXPECT_EQ(read, point);
+    }
+    GrAPoint all(0);
+    all.kickChoice = 1;
+    all.snareChoice = 2;
+    all.snareSoundChoice = 3;
+    all.hihatChoice = 4;
+    all.gateChoice = 5;
+    const std::string text = saveToText(all, "p");
+    EXPECT_NE(text.find("cym=1\nkickChoice=1\nsnareChoice=2\nsnareSoundChoice=3\nhihatChoice=4\ngateChoice=5\n</p>"),
+              std::string::npos)
+        << text;
+    GrAPoint read(0);
+    ASSERT_TRUE(loadFromText(read, "p", text));
+    EXPECT_EQ(read, all);
 }
 
 TEST(GrAPointChoicesTest, ListsHoldTheMenuTexts) {

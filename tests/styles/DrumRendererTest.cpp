@@ -254,9 +254,12 @@ TEST(DrumRendererTest, DrumBreakPlaysBreakHitsOnStartsOnly) {
     band.record.mDrums = 2;
     band.locate(0);
     EXPECT_TRUE(band.step(false, true, true).empty());
-    band.record.mDrums = 5;  // above 2 plays as Normal
-    band.locate(0);
-    EXPECT_EQ(RenderHarness::keysOf(band.step(), 0), Keys{36});
+    for (const int outside : {5, -1, -7}) {
+        SCOPED_TRACE(outside);
+        band.record.mDrums = outside;  // a damaged session: plays as Normal
+        band.locate(0);
+        EXPECT_EQ(RenderHarness::keysOf(band.step(), 0), Keys{36});
+    }
 }
 
 TEST(DrumRendererTest, MutedClassMutesItsVariation) {
