@@ -26,6 +26,7 @@ std::string settingsFile(const GrooveloomSetup& setup, const char* name) {
 Grooveloom::Grooveloom(GrooveloomSetup setup)
     : setup_(std::move(setup)),
       clock_(requireClock(setup_)),
+      loop(*this, [this](int ms) { setup_.sleep(ms); }),
       midi(setup_.devices),
       styles(setup_.paths.dataDir.empty() ? std::string() : setup_.paths.shippedStylesDir(),
              setup_.paths.userStylesDir),
@@ -200,20 +201,14 @@ void Grooveloom::tick() {
     }
 }
 
-void Grooveloom::waitPass() {
-    playbackStep();
-    view_->processPendingMessages();
-    setup_.sleep(2);
-}
+void Grooveloom::waitPass() { loop.pass(true); }
 
 void Grooveloom::runHeadless(double maxSeconds, const std::function<bool()>& stopRequested) {
     const Stopwatch watch(clock_);
-    while (!(stopRequested && stopRequested())) {
-        tick();
-        playbackStep();
+    while (!(stopRequested && stopRequested()) && !loop.quitting()) {
+        loop.pass();
         if (!transport.running()) break;
         if (maxSeconds > 0 && watch.elapsedSeconds() >= maxSeconds) break;
-        setup_.sleep(loopSleepMs());
     }
     if (transport.running()) transport.togglePlayback();
     band.stopAll(false);

@@ -7,6 +7,7 @@
 
 #include "app/AppPaths.h"
 #include "common/Llist.h"
+#include "common/LoopPass.h"
 #include "common/MillisecondClock.h"
 #include "common/RandomSource.h"
 #include "files/GlobalNotes.h"
@@ -39,8 +40,6 @@
 /// implements it and registers itself with `Grooveloom::setView`.
 class AppView : public TransportView {
 public:
-    /// Delivers the window system's pending events (key, mouse, paint).
-    virtual void processPendingMessages() {}
     /// True while the program is the active application.
     virtual bool isActive() const { return false; }
     /// Asks an OK/Cancel question (style metre conversion); true for OK.
@@ -89,14 +88,14 @@ struct GrooveloomSetup {
 /// loop's work without a window: `tick` and `playbackStep` are what the
 /// window's main loop calls; `runHeadless` is the loop of the command line.
 ///
-/// The seam with the window: construct, `setView`, `startUp`, then on every
-/// pass `tick`, pending messages, `playbackStep`, sleep (`loopSleepMs`).
-class Grooveloom {
+/// The seam with the window: construct, `setView`, `startUp`, attach the
+/// window's input and drawing to `loop`, and run `loop.pass()`.
+class Grooveloom : public LoopEngine {
 public:
     static constexpr int instrumentCount = 7;
 
     explicit Grooveloom(GrooveloomSetup setup);
-    ~Grooveloom();
+    ~Grooveloom() override;
     Grooveloom(const Grooveloom&) = delete;
     Grooveloom& operator=(const Grooveloom&) = delete;
 
@@ -113,9 +112,10 @@ public:
     void bringUpOutput();
 
     /// One transport/sequencer step; handles the end of playback.
-    void playbackStep();
+    void playbackStep() override;
     /// One pass of the controller's per-iteration work.
-    void tick();
+    void tick() override;
+    bool loopPlaying() const override { return transport.running(); }
     /// Milliseconds the main loop sleeps after a pass: 2 while playing, 20 when stopped.
     int loopSleepMs() const { return transport.running() ? 2 : 20; }
     /// The page-hold condition: the window holds the current page.
@@ -140,8 +140,8 @@ public:
     /// Answers the metre conversion question when there is no view.
     ConfirmRequest confirmConversion;
 
-    /// One pass of the transport's waiting loops: a playback step, pending
-    /// window messages, a sleep of 2 ms.
+    /// One pass of the transport's timed waits: the loop pass, with the
+    /// 2 ms sleep even before the transport runs.
     void waitPass();
 
 private:
@@ -150,6 +150,11 @@ private:
     HeadlessView headlessView_{confirmConversion};
     AppView* view_ = &headlessView_;
     bool started_ = false;
+
+public:
+    /// The one loop pass of the program; the window attaches its input and
+    /// drawing with `loop.setWindows`. Every wait of the program runs it.
+    LoopPass loop;
 
 public:
     // The long-lived objects, in the order of their creation.

@@ -49,10 +49,13 @@ void StartToFirstFrame(benchmark::State& state) {
 }
 BENCHMARK(StartToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
-class IdleApp final : public ShellApp {
+class IdleApp final : public ShellApp, public LoopEngine {
 public:
     void startUp() override {}
     void tick() override {}
+    bool loopPlaying() const override { return false; }
+    LoopPass& loop() override { return loop_; }
+    LoopPass loop_{*this, {}};
     void playbackStep() override {}
     bool transportRunning() const override { return false; }
     void togglePlay() override {}

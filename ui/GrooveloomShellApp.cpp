@@ -105,10 +105,6 @@ std::string GrooveloomShellApp::sessionName() const {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-void GrooveloomShellApp::processPendingMessages() {
-    if (windows_) windows_->processEvents();
-}
-
 bool GrooveloomShellApp::isActive() const { return windows_ && windows_->applicationActive(); }
 
 bool GrooveloomShellApp::confirm(const Llist<std::string>& lines, bool withCancel) {

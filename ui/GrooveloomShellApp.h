@@ -30,7 +30,7 @@ public:
 
     // ShellApp.
     void startUp() override;
-    void tick() override { app_->tick(); }
+    LoopPass& loop() override { return app_->loop; }
     void playbackStep() override { app_->playbackStep(); }
     bool transportRunning() const override { return app_->transport.running(); }
     void togglePlay() override { app_->transport.togglePlayback(); }
@@ -46,7 +46,6 @@ public:
     std::string sessionName() const override;
 
     // AppView.
-    void processPendingMessages() override;
     bool isActive() const override;
     bool confirm(const Llist<std::string>& lines, bool withCancel) override;
     void redrawAll() override;

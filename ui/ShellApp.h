@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "common/LoopPass.h"
+
 #include "ui/MenuContents.h"
 #include "ui/StartupNotice.h"
 
@@ -14,8 +16,9 @@ public:
     /// The start-up routine's engine steps (MIDI output, channels, tuning,
     /// style, new session, the session named on the command line). Runs once.
     virtual void startUp() = 0;
-    /// One pass of the controller's per-iteration work; begins with a playback step.
-    virtual void tick() = 0;
+    /// The program's loop pass; the main window attaches its input and
+    /// drawing to it and runs it.
+    virtual LoopPass& loop() = 0;
     virtual void playbackStep() = 0;
     virtual bool transportRunning() const = 0;
     /// Space: play from the actual page, or stop.

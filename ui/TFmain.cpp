@@ -23,15 +23,15 @@ TFmain::TFmain(WindowSystem& windows, TextRasterizer& fonts, const ImageTables& 
     clientWidth_ = app_.wideModel() ? wideWidth : narrowWidth;
     window_ = windows_.createMainWindow(clientWidth_, clientHeight, "Grooveloom", *this);
     MenuHost host;
-    host.keepAlive = [this] { tick(); };
-    host.refreshDisplay = [] {};
-    host.transportRunning = [this] { return app_.transportRunning(); };
-    host.quitting = [this] { return quit_; };
+    host.loop = &app_.loop();
     host.keyUp = [this](int key, const InputState& state) { onKeyUp(key, state); };
     menu_ = std::make_unique<TFmenu>(windows_, fonts_, std::move(host));
+    app_.loop().setWindows(this);
 }
 
-TFmain::~TFmain() = default;
+TFmain::~TFmain() {
+    if (app_.loop().windows() == this) app_.loop().setWindows(nullptr);
+}
 
 int TFmain::buttonCode(MouseButton button) {
     switch (button) {
@@ -66,8 +66,9 @@ void TFmain::startUp() {
     redrawAll();
 }
 
-void TFmain::tick() {
-    app_.tick();
+void TFmain::deliverInput() { windows_.processEvents(); }
+
+void TFmain::redrawDirty() {
     const bool running = app_.transportRunning();
     if (running != wasRunning_) {
         wasRunning_ = running;
@@ -86,30 +87,26 @@ void TFmain::tick() {
             followPointerOverTitles(px - window_->x(), py - window_->y());
         }
     }
+    if (!notice_.dismissed()) {
+        const NoticeSettings settings = app_.noticeSettings();
+        // Nothing to tell: the notice is done, and idle passes stop asking.
+        if (StartupNotice::text(settings).empty()) notice_.dismiss();
+        if (notice_.update(settings, running, backBuffer_, fonts_, displayArea(), app_.displayTextColour())) {
+            redrawAll();
+        } else if (!notice_.dismissed() && !StartupNotice::text(settings).empty()) {
+            present(StartupNotice::band(displayArea()));
+        }
+    }
+    if (minimizeRequest_) {
+        if (windows_.applicationActive()) windows_.minimizeApplication();
+        minimizeRequest_ = false;
+    }
 }
 
 void TFmain::mainLoop() {
     if (looping_) return;
     looping_ = true;
-    while (!quit_) {
-        tick();
-        windows_.processEvents();
-        if (quit_) break;
-        app_.playbackStep();
-        const bool noticeWasUp = !notice_.dismissed();
-        const NoticeSettings settings = app_.noticeSettings();
-        if (notice_.update(settings, app_.transportRunning(), backBuffer_, fonts_, displayArea(),
-                           app_.displayTextColour())) {
-            redrawAll();
-        } else if (noticeWasUp && !notice_.dismissed() && !StartupNotice::text(settings).empty()) {
-            present(StartupNotice::band(displayArea()));
-        }
-        windows_.sleepMs(app_.transportRunning() ? 2 : 20);
-        if (minimizeRequest_) {
-            if (windows_.applicationActive()) windows_.minimizeApplication();
-            minimizeRequest_ = false;
-        }
-    }
+    while (!quit_) app_.loop().pass();
     window_->hide();
 }
 

@@ -14,8 +14,9 @@
 
 /// The main window: it owns the back buffer the display is composed in,
 /// turns window events into the codes the display expects, and runs the
-/// program's own main loop from its start-up timer.
-class TFmain : public WindowEventHandler {
+/// program's own main loop from its start-up timer. It is the window side of
+/// the loop pass (input, redraw, sleep) while it exists.
+class TFmain : public WindowEventHandler, public LoopWindows {
 public:
     static constexpr int startupTimer = 1;
     static constexpr int narrowWidth = 987;
@@ -35,8 +36,14 @@ public:
     void startUp();
     /// The main loop; returns when the quit flag is set. Entered once.
     void mainLoop();
-    /// One tick of the loop as menus and dialogs call it.
-    void tick();
+
+    // The window side of the loop pass.
+    void deliverInput() override;
+    /// Follows the transport's state, keeps an open menu current, runs the
+    /// start-up notice and serves a minimize request.
+    void redrawDirty() override;
+    void sleepMs(int ms) override { windows_.sleepMs(ms); }
+    bool loopQuitting() const override { return quit_; }
 
     void requestQuit() { quit_ = true; }
     void requestMinimize() { minimizeRequest_ = true; }

@@ -225,19 +225,23 @@ TEST_F(GrooveloomTest, CancellingAPrecountLeavesNoClickSounding) {
     app->options.precountMode = 1;
     int passes = 0;
     app->confirmConversion = nullptr;
-    // The precount's waits call the playback step; cancel it part-way.
-    struct Canceller : AppView {
+    // The precount's waits run loop passes; cancel it part-way.
+    struct Canceller : LoopWindows {
         Grooveloom* app = nullptr;
         int* passes = nullptr;
-        void processPendingMessages() override {
+        void deliverInput() override {
             if (++*passes == 60) app->transport.cancelPrecount();
         }
-    } view;
-    view.app = app.get();
-    view.passes = &passes;
-    app->setView(&view);
+        void redrawDirty() override {}
+        void sleepMs(int ms) override { clock->advance(static_cast<std::uint32_t>(ms)); }
+        ManualClock* clock = nullptr;
+    } windows;
+    windows.clock = &clock;
+    windows.app = app.get();
+    windows.passes = &passes;
+    app->loop.setWindows(&windows);
     app->transport.playFromStart();
-    app->setView(nullptr);
+    app->loop.setWindows(nullptr);
     EXPECT_FALSE(app->transport.running());
     EXPECT_EQ(soundingNotes(), "");
 }

@@ -26,13 +26,27 @@ constexpr int black = 0;
 struct MenuFixture : testing::Test {
     FakeWindowSystem windows;
     FakeText fonts;
-    int keepAlives = 0;
+    struct CountingEngine : LoopEngine {
+        void tick() override { ++ticks; }
+        void playbackStep() override {}
+        bool loopPlaying() const override { return false; }
+        int ticks = 0;
+    } engine;
+    /// The loop without windows of its own: the menu delivers the fake's events.
+    struct Windows : LoopWindows {
+        explicit Windows(FakeWindowSystem& w) : windows(w) {}
+        void deliverInput() override { windows.processEvents(); }
+        void redrawDirty() override {}
+        void sleepMs(int ms) override { windows.sleepMs(ms); }
+        FakeWindowSystem& windows;
+    };
+    Windows loopWindows{windows};
+    LoopPass loop{engine, {}};
     std::vector<int> keyUps;
     TFmenu menu{windows, fonts, [this] {
+                    loop.setWindows(&loopWindows);
                     MenuHost h;
-                    h.keepAlive = [this] { ++keepAlives; };
-                    h.transportRunning = [] { return false; };
-                    h.quitting = [] { return false; };
+                    h.loop = &loop;
                     h.keyUp = [this](int key, const InputState&) { keyUps.push_back(key); };
                     return h;
                 }()};
@@ -155,7 +169,7 @@ TEST_F(MenuFixture, ReturnsTheClickedItemAndCloses) {
     EXPECT_FALSE(windows.ranDry);
     EXPECT_EQ(windows.popup->x(), 290);
     EXPECT_EQ(windows.popup->y(), 190);
-    EXPECT_GE(keepAlives, 2);
+    EXPECT_GE(engine.ticks, 2);
     EXPECT_EQ(windows.sleeps.front(), 20);
     // The window shows what was painted.
     EXPECT_EQ(windows.popup->screen.pixel(18, 10 + 20), black);

@@ -8,10 +8,13 @@
 
 namespace {
 
-class FakeApp final : public ShellApp {
+class FakeApp final : public ShellApp, public LoopEngine {
 public:
     void startUp() override { ++startUps; }
     void tick() override { ++ticks; }
+    bool loopPlaying() const override { return running; }
+    LoopPass& loop() override { return loop_; }
+    LoopPass loop_{*this, {}};
     void playbackStep() override { ++steps; }
     bool transportRunning() const override { return running; }
     void togglePlay() override {
@@ -103,7 +106,7 @@ TEST_F(MainFixture, StartupTimerRunsStartUpOnceThenTheLoopUntilQuit) {
     EXPECT_TRUE(main.started());
     EXPECT_TRUE(main.quitRequested());
     EXPECT_EQ(app.ticks, 2);
-    EXPECT_EQ(app.steps, 2);  // one in create, one after the first pass
+    EXPECT_EQ(app.steps, 3);  // one in create, one in each pass
     EXPECT_TRUE(windows.mainWindow->timers.empty());
     EXPECT_FALSE(windows.mainWindow->visible());
     main.startUp();

@@ -103,13 +103,14 @@ int TFmenu::show(const Llist<std::string>& items, int checkedIndex, int x, int y
     window_->startTimer(hoverCheckTimer, 50, false);
 
     while (window_->visible()) {
-        const bool running = host_.transportRunning && host_.transportRunning();
-        windows_.sleepMs(running ? 2 : 20);
-        if (host_.keepAlive) host_.keepAlive();
-        windows_.processEvents();
-        if (host_.refreshDisplay) host_.refreshDisplay();
+        if (host_.loop) {
+            host_.loop->pass();
+        } else {
+            windows_.processEvents();
+            windows_.sleepMs(LoopPass::stoppedSleepMs);
+        }
         if (!window_->visible()) break;
-        const bool quitting = host_.quitting && host_.quitting();
+        const bool quitting = host_.loop && host_.loop->quitting();
         if (quitting || !windows_.applicationActive() || !window_->active()) {
             result_ = -1;
             close();

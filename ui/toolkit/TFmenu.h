@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/Llist.h"
+#include "common/LoopPass.h"
 #include "ui/toolkit/Colours.h"
 #include "ui/toolkit/Limage.h"
 #include "ui/toolkit/MenuItem.h"
@@ -14,10 +15,9 @@
 /// What an open menu needs from the rest of the program while it waits, so
 /// that playback and the main display go on.
 struct MenuHost {
-    std::function<void()> keepAlive;           ///< one tick of the main loop (it runs the playback step)
-    std::function<void()> refreshDisplay;      ///< repaints what changed on the main display
-    std::function<bool()> transportRunning;    ///< picks the 2 ms or 20 ms wait
-    std::function<bool()> quitting;            ///< closes the menu when the program ends
+    /// The program's loop pass, run while the menu waits; without one the
+    /// menu only delivers events and sleeps.
+    LoopPass* loop = nullptr;
     std::function<void(int, const InputState&)> keyUp;  ///< key-ups go on to the main window
 };
 

@@ -1,0 +1,48 @@
+#include "common/LoopPass.h"
+
+#include <utility>
+
+namespace {
+
+/// Sets a flag for the length of a scope.
+class Busy {
+public:
+    explicit Busy(bool& flag) : flag_(flag) { flag_ = true; }
+    ~Busy() { flag_ = false; }
+    Busy(const Busy&) = delete;
+    Busy& operator=(const Busy&) = delete;
+
+private:
+    bool& flag_;
+};
+
+}  // namespace
+
+LoopPass::LoopPass(LoopEngine& engine, std::function<void(int)> sleep) : engine_(engine), sleep_(std::move(sleep)) {}
+
+void LoopPass::pass(bool timedWait) {
+    ++depth_;
+    ++passes_;
+    if (!inTick_) {
+        Busy busy(inTick_);
+        engine_.tick();
+    }
+    if (!inStep_) {
+        Busy busy(inStep_);
+        engine_.playbackStep();
+    }
+    if (windows_ != nullptr) windows_->deliverInput();
+    // Once the program is ending nothing more is drawn or waited for.
+    if (!quitting()) {
+        if (windows_ != nullptr && !inRedraw_) {
+            Busy busy(inRedraw_);
+            windows_->redrawDirty();
+        }
+        const int ms = timedWait || engine_.loopPlaying() ? playingSleepMs : stoppedSleepMs;
+        if (windows_ != nullptr)
+            windows_->sleepMs(ms);
+        else if (sleep_)
+            sleep_(ms);
+    }
+    --depth_;
+}
