@@ -137,6 +137,16 @@ void SdlWindowSystem::processEvents() {
                     w->handler().onKeyUp(code, s);
                 break;
             }
+            case SDL_TEXTINPUT: {
+                SdlWindow* w = keyTarget(e.text.windowID);
+                if (w) w->handler().onTextInput(e.text.text);
+                break;
+            }
+            case SDL_TEXTEDITING: {
+                SdlWindow* w = keyTarget(e.edit.windowID);
+                if (w) w->handler().onTextEditing(e.edit.text, e.edit.start);
+                break;
+            }
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP: {
                 SdlWindow* w = find(e.button.windowID);
