@@ -2,6 +2,9 @@
 
 #include "common/FileUrl.h"
 
+#ifndef GL_VERSION
+#define GL_VERSION "0.0.0"
+#endif
 #ifndef GL_SITE_URL
 #define GL_SITE_URL ""
 #endif
@@ -23,6 +26,8 @@ WebPages::WebPages(std::string helpFile, std::string site) : helpFile_(std::move
 }
 
 std::string WebPages::builtInSite() { return GL_SITE_URL; }
+
+std::string WebPages::programVersion() { return GL_VERSION; }
 
 std::string WebPages::helpFileIn(const std::string& dataDir) { return dataDir + "/Help/Grooveloom.html"; }
 

@@ -16,6 +16,8 @@ public:
     WebPages(std::string helpFile, std::string site);
     /// The site the build names.
     static std::string builtInSite();
+    /// The program's version, as "Check For Updates" names it.
+    static std::string programVersion();
     /// The help page of a data folder: "Help/" + "Grooveloom" + ".html".
     static std::string helpFileIn(const std::string& dataDir);
 

@@ -8,6 +8,7 @@
 #include "files/format/TextStream.h"
 #include "ui/toolkit/Colours.h"
 #include "ui/TFmain.h"
+#include "ui/WindowPrompts.h"
 
 namespace {
 
@@ -95,6 +96,24 @@ bool GrooveloomShellApp::menuCommand(const MenuEntry& entry) {
             if (session_->newSession(false)) redrawAll();
             return true;
         case MenuCommand::SaveSession: session_->saveSession(); return true;
+        case MenuCommand::OpenSession: session_->openSession("", 2); return true;
+        case MenuCommand::OpenSamples: session_->openSession("", 1); return true;
+        case MenuCommand::SaveAs: session_->saveSessionAs(); return true;
+        default: break;
+    }
+    if (!prompts_) return false;
+    // The help page and the product's pages (sections of the help page unless the build names a site).
+    const WebPages& pages = prompts_->webPages();
+    switch (entry.command) {
+        case MenuCommand::Help:
+            stopPlayback();
+            prompts_->openExternal(pages.helpFile());
+            return true;
+        case MenuCommand::WebsiteHeading:
+        case MenuCommand::WebsiteHome: prompts_->openExternal(pages.address(WebPages::home)); return true;
+        case MenuCommand::WebsiteVideos: prompts_->openExternal(pages.address(WebPages::videos)); return true;
+        case MenuCommand::WebsiteSupport: prompts_->openExternal(pages.address(WebPages::contact)); return true;
+        case MenuCommand::CheckForUpdates: prompts_->openExternal(pages.updatePage(WebPages::programVersion())); return true;
         default: return false;
     }
 }
@@ -154,4 +173,54 @@ void GrooveloomShellApp::show(const Llist<std::string>& lines) {
     std::string text;
     for (int i = 1; i < lines.count(); ++i) text += lines.get(i) + "\n";
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title.c_str(), text.c_str(), nullptr);
+}
+
+void GrooveloomShellApp::setPrompts(WindowPrompts* prompts) {
+    prompts_ = prompts;
+    session_->setUpdateAddress(prompts ? prompts->webPages().updateAddress()
+                                       : std::string(SessionFile::productWebSite));
+}
+
+std::string GrooveloomShellApp::sessionFolder() const {
+    const std::string& path = session_->fileName();
+    const std::size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash);
+}
+
+std::string GrooveloomShellApp::chooseFileToOpen(const FileDialogRequest& request) {
+    if (!prompts_) return {};
+    return prompts_->chooseFile(WindowPrompts::choiceFor(request, false)).value_or("");
+}
+
+std::string GrooveloomShellApp::chooseFileToSave(const FileDialogRequest& request) {
+    if (!prompts_) return {};
+    return prompts_->chooseFile(WindowPrompts::choiceFor(request, true)).value_or("");
+}
+
+PromptAnswer GrooveloomShellApp::askWithMessageBox(const Prompt& prompt) {
+    std::string text;
+    for (const std::string& line : prompt.lines) text += line + "\n";
+    const std::string title = prompt.title.empty() ? std::string("Grooveloom") : prompt.title;
+    std::vector<SDL_MessageBoxButtonData> buttons;
+    switch (prompt.buttons) {
+        case PromptButtons::ok: buttons = {{SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "OK"}}; break;
+        case PromptButtons::okCancel:
+            buttons = {{SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 0, "OK"}, {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 3, "Cancel"}};
+            break;
+        case PromptButtons::yesNo:
+            buttons = {{SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "Yes"}, {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 2, "No"}};
+            break;
+        case PromptButtons::yesNoCancel:
+            buttons = {{SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "Yes"}, {0, 2, "No"},
+                       {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 3, "Cancel"}};
+            break;
+    }
+    const SDL_MessageBoxData box{SDL_MESSAGEBOX_INFORMATION, nullptr, title.c_str(), text.c_str(),
+                                 static_cast<int>(buttons.size()), buttons.data(), nullptr};
+    int answer = 3;
+    // Without a box the answer is the safe one: Cancel, or No, or OK for a report.
+    if (SDL_ShowMessageBox(&box, &answer) != 0)
+        answer = prompt.buttons == PromptButtons::ok ? 0 : (prompt.buttons == PromptButtons::yesNo ? 2 : 3);
+    constexpr PromptAnswer answers[] = {PromptAnswer::ok, PromptAnswer::yes, PromptAnswer::no, PromptAnswer::cancel};
+    return answers[answer >= 0 && answer <= 3 ? answer : 3];
 }

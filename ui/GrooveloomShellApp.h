@@ -11,7 +11,10 @@
 #include "ui/ShellApp.h"
 
 class TFmain;
+class WindowPrompts;
 class WindowSystem;
+struct Prompt;
+enum class PromptAnswer;
 
 /// Joins the window shell to the application object: the shell calls the
 /// engine through ShellApp, the engine reaches the window through AppView,
@@ -27,6 +30,13 @@ public:
     void detach();
 
     Grooveloom& engine() { return *app_; }
+
+    /// Connects the file dialogs and the opening of links and help; null disconnects.
+    void setPrompts(WindowPrompts* prompts);
+    /// A question or report in a message box, with the prompt's buttons.
+    PromptAnswer askWithMessageBox(const Prompt& prompt);
+    /// The folder of the open session; "" for a new session.
+    std::string sessionFolder() const;
 
     // ShellApp.
     void startUp() override;
@@ -57,6 +67,8 @@ public:
     void applySessionStyle() override { app_->applyStyle(-1, false, false, false); }
     void refresh() override { redrawAll(); }
     SaveChangesAnswer askSaveChanges(const std::string& question) override;
+    std::string chooseFileToOpen(const FileDialogRequest& request) override;
+    std::string chooseFileToSave(const FileDialogRequest& request) override;
     void show(const Llist<std::string>& lines) override;
 
 private:
@@ -66,4 +78,5 @@ private:
     std::unique_ptr<SessionFile> session_;
     TFmain* main_ = nullptr;
     WindowSystem* windows_ = nullptr;
+    WindowPrompts* prompts_ = nullptr;
 };

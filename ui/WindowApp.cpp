@@ -9,7 +9,10 @@
 #include "platform/gui/SdlWindowSystem.h"
 #include "ui/toolkit/DisplayScale.h"
 #include "ui/toolkit/ImageTables.h"
+#include "platform/gui/PosixProcessLauncher.h"
+#include "platform/gui/SdlTextServices.h"
 #include "ui/TFmain.h"
+#include "ui/WindowPrompts.h"
 
 int runWindowApp(const CommandLine& commandLine, const AppPaths& paths, WindowAppSettings settings) {
     double scale = settings.scale;
@@ -37,6 +40,21 @@ int runWindowApp(const CommandLine& commandLine, const AppPaths& paths, WindowAp
     SystemClock clock;
     TFmain mainWindow(windows, fonts, tables, app, clock);
     app.attach(mainWindow, windows);
+    SdlTextServices text(windows.scale());
+    PosixProcessLauncher launcher;
+    WindowPrompts::Hooks hooks;
+    hooks.ask = [&](const Prompt& prompt) { return app.askWithMessageBox(prompt); };
+    // Dialogs and openers wait in passes of the loop, so the music goes on.
+    hooks.pass = [&] {
+        app.tick();
+        windows.processEvents();
+        app.playbackStep();
+        windows.sleepMs(app.transportRunning() ? 2 : 20);
+    };
+    hooks.quitting = [&] { return mainWindow.quitRequested(); };
+    hooks.linkFolder = [&] { return app.sessionFolder(); };
+    WindowPrompts prompts({windows, fonts, text, clock, launcher}, paths, std::move(hooks));
+    app.setPrompts(&prompts);
     if (settings.onFirstFrame) mainWindow.onFirstFrame = [&] { settings.onFirstFrame(mainWindow); };
     mainWindow.create();
     // The start-up timer runs the main loop from inside this wait.
@@ -44,6 +62,7 @@ int runWindowApp(const CommandLine& commandLine, const AppPaths& paths, WindowAp
         windows.processEvents();
         if (!mainWindow.quitRequested()) windows.sleepMs(5);
     }
+    app.setPrompts(nullptr);
     app.detach();
     return 0;
 }

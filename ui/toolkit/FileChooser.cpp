@@ -38,6 +38,14 @@ std::optional<std::optional<std::string>> FileChooser::askDesktop(const FileDial
 }
 
 std::optional<std::string> FileChooser::choose(const FileDialogSetup& request) {
+    // The loop passes of a waiting dialog deliver clicks on the main window;
+    // a second dialog asked for meanwhile is answered with a cancel.
+    if (busy_) return std::nullopt;
+    busy_ = true;
+    struct Release {
+        bool& flag;
+        ~Release() { flag = false; }
+    } release{busy_};
     FileDialogModel model(request, setup_.fallbackFolder, setup_.bookmarks);
     lastUsed_ = Used::desktop;
     const auto desktop = askDesktop(request, model.folder());

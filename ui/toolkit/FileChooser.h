@@ -49,4 +49,5 @@ private:
     std::function<std::optional<std::string>(FileDialogModel&)> ownDialog_;
     Setup setup_;
     Used lastUsed_ = Used::none;
+    bool busy_ = false;
 };

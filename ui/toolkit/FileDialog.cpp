@@ -130,6 +130,8 @@ void FileDialog::showFolder() {
 }
 
 std::optional<std::string> FileDialog::run(FileDialogModel& model) {
+    // One file dialog at a time: a second request while one waits is a cancel.
+    if (open_) return std::nullopt;
     if (!window_) window_ = windows_.createPopupWindow(*this);
     prepare(model);
     const int x = (windows_.screenWidth() - dialogWidth) / 2, y = (windows_.screenHeight() - dialogHeight) / 2;
