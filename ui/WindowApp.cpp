@@ -45,13 +45,8 @@ int runWindowApp(const CommandLine& commandLine, const AppPaths& paths, WindowAp
     WindowPrompts::Hooks hooks;
     hooks.ask = [&](const Prompt& prompt) { return app.askWithMessageBox(prompt); };
     // Dialogs and openers wait in passes of the loop, so the music goes on.
-    hooks.pass = [&] {
-        app.tick();
-        windows.processEvents();
-        app.playbackStep();
-        windows.sleepMs(app.transportRunning() ? 2 : 20);
-    };
-    hooks.quitting = [&] { return mainWindow.quitRequested(); };
+    hooks.pass = [&] { app.loop().pass(); };
+    hooks.quitting = [&] { return app.loop().quitting() || mainWindow.quitRequested(); };
     hooks.linkFolder = [&] { return app.sessionFolder(); };
     WindowPrompts prompts({windows, fonts, text, clock, launcher}, paths, std::move(hooks));
     app.setPrompts(&prompts);
