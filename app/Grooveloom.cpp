@@ -38,7 +38,8 @@ Grooveloom::Grooveloom(GrooveloomSetup setup)
       voicing(chordTypes),
       band(midi, core, instruments, renderers, voicing, activePoint, styles.currentStyle(), random, visualizer),
       chordPreview(midi, core, voicing, styles.currentStyle(), visualizer, options, clock_),
-      transport(core, activePoint, band, options, clock_, visualizer, chordPreview, [this] { waitPass(); }),
+      transport(core, activePoint, band, [this] { return options.precountSettings(); }, clock_, visualizer,
+                chordPreview, [this] { waitPass(); }),
       recentFiles(settingsFile(setup_, RecentFiles::kFileName)),
       globalNotes(settingsFile(setup_, GlobalNotes::kFileName), setup_.saveSettingsOnExit),
       customStyleMixes(setup_.paths.configDir),
@@ -175,7 +176,7 @@ bool Grooveloom::applyStyle(int styleId, bool setTempo, bool redraw, bool allowC
 void Grooveloom::playbackStep() {
     if (midi.capturing) return;
     const bool wasRunning = transport.running();
-    transport.sequencer().step(pageHoldCondition(), false);
+    transport.step(pageHoldCondition(), false);
     if (wasRunning && !transport.running()) {
         view_->redrawPositionCursor();
         view_->redrawArrangementDisplay();

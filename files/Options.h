@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "common/Llist.h"
+#include "files/PrecountSettings.h"
 #include "files/format/TextStream.h"
 
 /// One entry of a choice list offered by the option dialogs and menus.
@@ -135,6 +136,9 @@ public:
     static std::string choiceText(const OptionChoices& choices, int value);
     /// The position of the entry whose value is `value`; -1 when none.
     static int choiceIndex(const OptionChoices& choices, int value);
+
+    /// The four count-in settings, for the transport.
+    PrecountSettings precountSettings() const { return {precountMode, precountSound, precountWait, precountVolume}; }
 
     /// The text of the current precount wait ("Off", "0.25 sec", ...).
     std::string precountWaitText() const { return choiceText(precountWaitChoices, precountWait); }

@@ -79,7 +79,7 @@ void MidiExport::capture(const MidiExportSettings& settings) {
 
     const long long end = songEighths + midi_.captureTime;
     transport_.togglePlayback();
-    while (midi_.captureTime < end - 1) transport_.sequencer().step(false, false);
+    while (midi_.captureTime < end - 1) transport_.step(false, false);
 
     // Sustain goes down after the notes of its pass; one eighth later keeps
     // it from catching the notes that end on the same step.

@@ -7,101 +7,91 @@
 #include "model/GrChord.h"
 #include "model/GrCore.h"
 #include "model/GrPage.h"
-#include "playback/StepControl.h"
 
-Sequencer::Sequencer(GrCore& core, StepControl& transport, Accompaniment& band, GrAPoint& activePoint)
-    : core_(core), transport_(transport), band_(band), activePoint_(activePoint) {}
+namespace {
 
-int Sequencer::currentTick() const { return transport_.pageStep() * 48 / core_.stepsPerBar(); }
-
-void Sequencer::step(bool pageHold, bool force) {
-    const bool due = force || transport_.clock();
-    if (transport_.running()) computeFade(false);
-    if (due) {
-        if (!band_.capturing()) core_.restartFadeClock(transport_.millisecondClock());
-        const PlayingRange range = playingRange(pageHold);
-        transport_.setRange(range.start, range.end);
-        const double x0 = transport_.fractionalPosition();
-        endOfStep();
-        if (!transport_.running()) return;
-        if (transport_.fractionalPosition() < x0) computeFade(false);
-
-        RenderFlags flags;
-        const int g = chordCheckGrid(core_.stepsPerBeat());
-        if (transport_.absolutePosition() % g == 0 || core_.chordRecheck) {
-            core_.chordRecheck = false;
-            checkChord(flags);
-        }
-        checkPoint(flags);
-        const int chordSteps = core_.stepsPerBar() * core_.currentChord.len / 48;
-        flags.lastStepOfChord = chordSteps == transport_.pageStep() - chordStartStep_ + 1;
-        if (flags.chordChanged) band_.refreshVoicing();
-        band_.renderStep(flags, transport_.record());
-        lastFlags_ = flags;
-    }
-    band_.processAll(transport_.position());
+/// Start of the playing slot plus the page step.
+int absoluteStep(const GrCore& core, const TransportRecord& transport) {
+    return core.slotStart(core.playingSlot) + transport.pageStep;
 }
 
-PlayingRange Sequencer::playingRange(bool pageHold) {
+}  // namespace
+
+Sequencer::Sequencer(GrCore& core, Accompaniment& band, GrAPoint& activePoint, const MillisecondClock& clock)
+    : core_(core), band_(band), activePoint_(activePoint), clock_(clock) {}
+
+int Sequencer::tickOf(int pageStep) const { return pageStep * GrPage::ticksPerBar / core_.stepsPerBar(); }
+
+int Sequencer::pageSteps(int slot) const { return core_.pageBars(core_.pageIndexOfSlot(slot)) * core_.stepsPerBar(); }
+
+RangeCheck Sequencer::playingRange(const TransportRecord& transport, bool pageHold) {
     if (!core_.pageSequence.inRange(core_.playingSlot)) core_.playingSlot = 0;
     const int bar = core_.stepsPerBar();
     const int song = core_.songLength();
-    const int d = core_.slotStart(core_.playingSlot);
-    const int e = d + core_.pageBars(core_.pageIndexOfSlot(core_.playingSlot)) * bar;
-    const int ls = core_.loopStart * bar;
-    int le = (core_.loopEnd + 1) * bar;
+    const int pageStart = core_.slotStart(core_.playingSlot);
+    const int pageEnd = pageStart + pageSteps(core_.playingSlot);
+    const int loopStart = core_.loopStart * bar;
+    int loopEnd = (core_.loopEnd + 1) * bar;
     if (core_.relocated) {
         core_.relocated = false;
-        le = song;
+        loopEnd = song;
     }
-    const int c = transport_.absolutePosition();
+    const int head = absoluteStep(core_, transport);
+    RangeCheck check;
     if (song != core_.lastSongLength) {
-        if (c > e) transport_.locate(d, false);
-        transport_.setStyleStep(core_.restartStyleOnPageChange ? transport_.pageStep()
-                                                               : transport_.absolutePosition());
+        check.songLengthChanged = true;
+        if (head > pageEnd) check.relocateTo = pageStart;
         core_.lastSongLength = song;
     }
-    PlayingRange range;
+    PlayingRange& range = check.range;
     if (pageHold || core_.loopMode == 1) {
-        range = {d, e};
-        if (core_.loopRegionActive && !(c > e && le != c) && ls < c && le >= c) {
-            range = {std::max(d, ls), std::min(e, le)};
+        range = {pageStart, pageEnd};
+        if (core_.loopRegionActive && !(head > pageEnd && loopEnd != head) && loopStart < head && loopEnd >= head) {
+            range = {std::max(pageStart, loopStart), std::min(pageEnd, loopEnd)};
         }
     } else {
         range = {0, song};
-        if (core_.loopRegionActive && le >= c) range = {ls, le};
+        if (core_.loopRegionActive && loopEnd >= head) range = {loopStart, loopEnd};
         range.end = std::min(range.end, song);
     }
-    return range;
+    return check;
 }
 
-void Sequencer::endOfStep() {
-    const int s0 = core_.playingSlot;
-    const int bar = core_.stepsPerBar();
-    if (transport_.absolutePosition() >= transport_.rangeEnd()) {
-        const SlotPosition target = core_.locate(transport_.rangeStart());
-        core_.playingSlot = target.slot;
-        transport_.setPageStep(target.offset);
-        recomputeArrangement();
-        if (core_.rewindStyleInLoops) transport_.setStyleStep(transport_.pageStep());
+StepMove Sequencer::endOfStep(const TransportRecord& transport) const {
+    StepMove move;
+    int slot = core_.playingSlot;
+    int pageStep = transport.pageStep;
+    if (absoluteStep(core_, transport) >= transport.rangeEnd) {
+        move.wrapTo = transport.rangeStart;
+        const SlotPosition target = core_.locate(transport.rangeStart);
+        slot = target.slot;
+        pageStep = target.offset;
         const bool atLoopEnd = core_.loopEnd != -1 && core_.loopRegionActive &&
-                               (core_.loopEnd + 1) * bar == transport_.rangeEnd();
-        if (!atLoopEnd && core_.loopMode == 2 && transport_.rangeEnd() == core_.songLength()) {
-            transport_.toggle();
-            transport_.locate(core_.slotStart(core_.pageSequence.top()), false);
-            band_.stopAll(true);
-        }
+                               (core_.loopEnd + 1) * core_.stepsPerBar() == transport.rangeEnd;
+        // Stopping leaves the head at the start of the last page.
+        move.stop = !atLoopEnd && core_.loopMode == 2 && transport.rangeEnd == core_.songLength();
+        if (move.stop) return move;
     }
-    const int pageSteps = core_.pageBars(core_.pageIndexOfSlot(core_.playingSlot)) * bar;
-    if (transport_.pageStep() >= pageSteps) {
-        core_.playingSlot = core_.playingSlot + 1 > core_.pageSequence.top() ? 0 : core_.playingSlot + 1;
-        transport_.setPageStep(0);
-        recomputeArrangement();
-    }
-    if (core_.restartStyleOnPageChange && core_.playingSlot != s0) transport_.setStyleStep(0);
+    move.nextPage = pageStep >= pageSteps(slot);
+    return move;
 }
 
-void Sequencer::checkChord(RenderFlags& flags) {
+void Sequencer::renderStep(const TransportRecord& transport) {
+    RenderFlags flags;
+    const int grid = chordCheckGrid(core_.stepsPerBeat());
+    if (absoluteStep(core_, transport) % grid == 0 || core_.chordRecheck) {
+        core_.chordRecheck = false;
+        checkChord(flags, transport.pageStep);
+    }
+    checkPoint(flags, transport.pageStep);
+    const int chordSteps = core_.stepsPerBar() * core_.currentChord.len / GrPage::ticksPerBar;
+    flags.lastStepOfChord = chordSteps == transport.pageStep - chordStartStep_ + 1;
+    if (flags.chordChanged) band_.refreshVoicing();
+    band_.renderStep(flags, transport);
+    lastFlags_ = flags;
+}
+
+void Sequencer::checkChord(RenderFlags& flags, int pageStep) {
     GrChord candidate;
     const GrPage& page = core_.pageOfSlot(core_.playingSlot);
     if (page.chordCount() == 0) {
@@ -114,29 +104,29 @@ void Sequencer::checkChord(RenderFlags& flags) {
             }
         }
     } else {
-        const int t = currentTick();
+        const int tick = tickOf(pageStep);
         int start = 0;
         int inForce = 0;
         int inForceStart = 0;
         for (int i = 0; i < page.chordCount(); ++i) {
-            if (start > t) break;
+            if (start > tick) break;
             inForce = i;
             inForceStart = start;
-            if (start == t) flags.chordStarts = true;
+            if (start == tick) flags.chordStarts = true;
             start += page.chordLength(i);
         }
         core_.playingChordIndex = inForce;
-        chordStartStep_ = inForceStart * core_.stepsPerBar() / 48;
+        chordStartStep_ = inForceStart * core_.stepsPerBar() / GrPage::ticksPerBar;
         candidate = page.chordRef(inForce);
     }
     flags.chordChanged = !GrChord::sameChord(candidate, core_.currentChord);
     core_.currentChord = candidate;
 }
 
-void Sequencer::checkPoint(RenderFlags& flags) {
+void Sequencer::checkPoint(RenderFlags& flags, int pageStep) {
     const GrPage& page = core_.pageOfSlot(core_.playingSlot);
-    if (page.pointCount() == 0 || transport_.pageStep() % core_.stepsPerBeat() != 0) return;
-    const int index = page.findPoint(currentTick());
+    if (page.pointCount() == 0 || pageStep % core_.stepsPerBeat() != 0) return;
+    const int index = page.findPoint(tickOf(pageStep));
     if (index < 0) return;
     const GrAPoint& point = page.pointRef(index);
     if (point.arrangeEnabled) {
@@ -149,15 +139,15 @@ void Sequencer::checkPoint(RenderFlags& flags) {
     activePoint_.pos = point.pos;
 }
 
-void Sequencer::recomputeArrangement() {
+void Sequencer::recomputeArrangement(int pageStep) {
     activePoint_ = GrAPoint(0);
     const GrPage& page = core_.pageOfSlot(core_.playingSlot);
-    const int t = currentTick();
+    const int tick = tickOf(pageStep);
     int latest = -1;
     int source = -1;
     for (int i = page.pointCount() - 1; i >= 0; --i) {
         const GrAPoint& point = page.pointRef(i);
-        if (point.pos > t) continue;
+        if (point.pos > tick) continue;
         if (latest < 0) latest = i;
         if (point.arrangeEnabled) {
             source = i;
@@ -186,24 +176,24 @@ int Sequencer::fadeLength() const {
             const GrPage& page = core_.pageOfSlot(slot);
             if (page.pointCount() == 0) continue;
             const int lastPoint = page.pointRef(page.pointCount() - 1).pos;
-            length = song - (core_.slotStart(slot) + lastPoint * core_.stepsPerBar() / 48);
+            length = song - (core_.slotStart(slot) + lastPoint * core_.stepsPerBar() / GrPage::ticksPerBar);
             break;
         }
     }
     return std::min(length, song);
 }
 
-void Sequencer::computeFade(bool forced) {
+void Sequencer::computeFade(const TransportRecord& transport, bool forced) {
     if (!forced && core_.fadeOutMode == 0) return;
     const int song = core_.songLength();
     const int length = fadeLength();
     double x = 0.0;
     if (band_.capturing()) {
-        x = transport_.fractionalPosition();
+        x = std::fmod(transport.position, 1.0) + absoluteStep(core_, transport);
     } else {
         const double stepSeconds = 60.0 / (core_.tempo() * core_.stepsPerBeat());
-        const double f = std::clamp(core_.fadeClockSeconds(transport_.millisecondClock()) / stepSeconds, 0.0, 1.0);
-        x = transport_.absolutePosition() + f;
+        const double f = std::clamp(core_.fadeClockSeconds(clock_) / stepSeconds, 0.0, 1.0);
+        x = absoluteStep(core_, transport) + f;
     }
     double level = 1.0;
     if (length > 0 && x > song - length) level = 1.0 - (x - (song - length)) / length;

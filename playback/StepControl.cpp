@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "files/Options.h"
 #include "model/GrCore.h"
+#include "model/GrPage.h"
 #include "playback/Accompaniment.h"
 #include "playback/ChordPreview.h"
 #include "playback/NoteVisualizer.h"
@@ -25,19 +25,20 @@ TransportView noView;
 
 }  // namespace
 
-StepControl::StepControl(GrCore& core, GrAPoint& activePoint, Accompaniment& band, const Options& options,
+StepControl::StepControl(GrCore& core, GrAPoint& activePoint, Accompaniment& band, PrecountSource precount,
                          const MillisecondClock& clock, NoteVisualizer& visualizer, ChordPreview& chordPreview,
                          WaitPass waitPass)
     : core_(core),
       band_(band),
-      options_(options),
+      precount_(std::move(precount)),
       clock_(&clock),
       visualizer_(visualizer),
       chordPreview_(chordPreview),
       waitPass_(std::move(waitPass)),
       view_(&noView),
-      sequencer_(core, *this, band, activePoint) {
+      sequencer_(core, band, activePoint, clock) {
     if (!waitPass_) waitPass_ = [] {};
+    if (!precount_) precount_ = [] { return PrecountSettings{}; };
     restartStopwatch();
 }
 
@@ -91,7 +92,7 @@ void StepControl::locate(int step, bool start) {
     core_.playingSlot = target.slot;
     record_.pageStep = target.offset;
     const int absolute = absolutePosition();
-    record_.styleStep = core_.restartStyleOnPageChange ? record_.pageStep : absolute;
+    record_.styleStep = styleStepHere();
     record_.lastWholeStep = absolute;
     record_.position = absolute;
     restartStopwatch();
@@ -100,7 +101,7 @@ void StepControl::locate(int step, bool start) {
     record_.rangeEnd = core_.songLength();
     band_.stopAll(true);
     core_.currentChord.variant = -1;
-    sequencer_.recomputeArrangement();
+    sequencer_.recomputeArrangement(record_.pageStep);
     band_.rewind();
     if (start) record_.running = true;
     visualizer_.clear();
@@ -138,7 +139,7 @@ bool StepControl::clock() {
     return true;
 }
 
-void StepControl::startAt(int step, bool start, bool pageHold) {
+void StepControl::startAt(int target, bool start, bool pageHold) {
     if (chordPreview_.stop()) {
         const Stopwatch watch(*clock_);
         waitUntil(watch, 25, false);
@@ -149,14 +150,63 @@ void StepControl::startAt(int step, bool start, bool pageHold) {
         core_.fadeLevel = 1.0;
     } else if (core_.fadeOutMode != 0) {
         core_.fadeLevel = -1.0;
-        sequencer_.computeFade(true);
+        sequencer_.computeFade(record_, true);
     } else {
         core_.fadeLevel = 1.0;
         band_.applyLevels(false);
     }
-    locate(step, start);
+    locate(target, start);
     core_.relocated = true;
-    sequencer_.step(pageHold, start || record_.running);
+    step(pageHold, start || record_.running);
+}
+
+int StepControl::styleStepHere() const {
+    return core_.restartStyleOnPageChange ? record_.pageStep : absolutePosition();
+}
+
+void StepControl::step(bool pageHold, bool force) {
+    const bool due = force || clock();
+    if (record_.running) sequencer_.computeFade(record_, false);
+    if (due) {
+        if (!band_.capturing()) core_.restartFadeClock(*clock_);
+        const RangeCheck check = sequencer_.playingRange(record_, pageHold);
+        if (check.relocateTo) {
+            locate(*check.relocateTo, false);
+        } else if (check.songLengthChanged) {
+            record_.styleStep = styleStepHere();
+        }
+        record_.rangeStart = check.range.start;
+        record_.rangeEnd = check.range.end;
+        const double before = fractionalPosition();
+        apply(sequencer_.endOfStep(record_));
+        if (!record_.running) return;
+        // After a wrap the fade level recovers at once.
+        if (fractionalPosition() < before) sequencer_.computeFade(record_, false);
+        sequencer_.renderStep(record_);
+    }
+    band_.processAll(record_.position);
+}
+
+void StepControl::apply(const StepMove& move) {
+    const int slotBefore = core_.playingSlot;
+    if (move.wrapTo) {
+        const SlotPosition target = core_.locate(*move.wrapTo);
+        core_.playingSlot = target.slot;
+        record_.pageStep = target.offset;
+        sequencer_.recomputeArrangement(record_.pageStep);
+        if (core_.rewindStyleInLoops) record_.styleStep = record_.pageStep;
+    }
+    if (move.stop) {
+        toggle();
+        locate(core_.slotStart(core_.pageSequence.top()), false);
+        band_.stopAll(true);
+    }
+    if (move.nextPage) {
+        core_.playingSlot = core_.playingSlot + 1 > core_.pageSequence.top() ? 0 : core_.playingSlot + 1;
+        record_.pageStep = 0;
+        sequencer_.recomputeArrangement(0);
+    }
+    if (core_.restartStyleOnPageChange && core_.playingSlot != slotBefore) record_.styleStep = 0;
 }
 
 void StepControl::stopIfRunning() {
@@ -202,9 +252,10 @@ void StepControl::startPlayingAt(int step) {
 void StepControl::playFromClickedBeat(int ticks) {
     if (precountCancelled_) return;
     clickedPositionPending_ = true;
-    const bool withoutPrecount = options_.precountMode == 0;
+    const bool withoutPrecount = precount_().mode == 0;
     if (withoutPrecount || precount()) {
-        startAt(core_.slotStart(core_.shownSlot) + core_.stepsPerBar() * ticks / 48, true, view_->pageHold());
+        const int step = core_.stepsPerBar() * ticks / GrPage::ticksPerBar;
+        startAt(core_.slotStart(core_.shownSlot) + step, true, view_->pageHold());
         if (withoutPrecount) {
             view_->playingStateChanged(true);
             view_->showPlayButton(PlayButtonLook::Lit);
@@ -231,29 +282,29 @@ bool StepControl::waitUntil(const Stopwatch& watch, int ms, bool cancellable) {
 
 bool StepControl::precount() {
     if (precountRunning_ || precountCancelled_) return false;
-    if (options_.precountMode == 0) return true;
+    const PrecountSettings settings = precount_();
+    if (settings.mode == 0) return true;
     precountRunning_ = true;
     if (clickedPositionPending_) view_->redrawPageArea();
     stopIfRunning();
     view_->redrawPositionCursor();
 
-    const int sound = options_.precountSound;
-    precountClickKey_ = precountKey(sound);
-    const int velocity = precountVelocity(sound);
-    const int bars = options_.precountMode == 2 ? 2 : 1;
+    precountClickKey_ = precountKey(settings.sound);
+    const int velocity = precountVelocity(settings.sound);
+    const int bars = settings.mode == 2 ? 2 : 1;
     const int beatsPerBar = core_.stepsPerBar() / core_.stepsPerBeat();
     const double halfBeatMs = 60000.0 / core_.tempo() * 0.5;
 
     view_->showPlayButton(PlayButtonLook::Precount);
-    if (options_.precountWait >= 0) {
+    if (settings.wait >= 0) {
         const Stopwatch watch(*clock_);
-        const int waitMs = static_cast<int>(std::ldexp(250.0, std::min(options_.precountWait, 8)));
+        const int waitMs = static_cast<int>(std::ldexp(250.0, std::min(settings.wait, 8)));
         if (!waitUntil(watch, waitMs, true)) return false;
     }
 
     const Stopwatch watch(*clock_);
     const double master = core_.muted ? 0.0 : core_.masterVolume;
-    band_.setDrumChannelVolume(static_cast<int>(std::sqrt(std::max(0.0, options_.precountVolume)) * master * 127));
+    band_.setDrumChannelVolume(static_cast<int>(std::sqrt(std::max(0.0, settings.volume)) * master * 127));
     const int clicks = bars * beatsPerBar * 2;
     for (int i = 0; i < clicks; ++i) {
         const bool even = i % 2 == 0;

@@ -4,6 +4,7 @@
 
 #include "common/MillisecondClock.h"
 #include "common/Stopwatch.h"
+#include "files/PrecountSettings.h"
 #include "model/TransportRecord.h"
 #include "playback/Sequencer.h"
 
@@ -12,7 +13,6 @@ class ChordPreview;
 class GrAPoint;
 class GrCore;
 class NoteVisualizer;
-class Options;
 
 /// How the play button is drawn while the transport changes state.
 enum class PlayButtonLook { Unlit, Lit, Precount };
@@ -39,19 +39,23 @@ public:
     virtual void closeSelectorPanel() {}
 };
 
-/// The transport: turns elapsed time into whole steps at the session tempo,
-/// keeps the play position (playing slot, page step, style step), holds the
-/// range within which playback wraps, and starts, stops and relocates
-/// playback. It owns the sequencer that does the work of each step.
+/// The transport: the one owner of the play state. It turns elapsed time into
+/// whole steps at the session tempo, keeps the play position (playing slot,
+/// page step, style step), holds the range within which playback wraps, and
+/// starts, stops and relocates playback. On every pass it asks its sequencer
+/// where the play head goes and what each step plays, and applies the answers.
 class StepControl {
 public:
     /// One pass of a waiting loop (precount, boundary wait): a playback
     /// step, pending window messages, then a sleep of about 2 ms.
     using WaitPass = std::function<void()>;
 
+    /// The count-in settings as they are at the moment of a precount.
+    using PrecountSource = std::function<PrecountSettings()>;
+
     /// Every reference must outlive the transport.
     /// `activePoint` is the arranging record the renderers read.
-    StepControl(GrCore& core, GrAPoint& activePoint, Accompaniment& band, const Options& options,
+    StepControl(GrCore& core, GrAPoint& activePoint, Accompaniment& band, PrecountSource precount,
                 const MillisecondClock& clock, NoteVisualizer& visualizer, ChordPreview& chordPreview,
                 WaitPass waitPass);
 
@@ -97,15 +101,20 @@ public:
     /// True when a step is due; advances the position. See the comments in
     /// the source for the resynchronisation after a stall.
     bool clock();
+    /// One pass of the main loop: when a step is due (or `force`), keeps the
+    /// play head inside the playing range, walks the page sequence, lets the
+    /// sequencer play the step; on every pass lets the instruments do their
+    /// timed note work. `pageHold` repeats the playing page.
+    void step(bool pageHold, bool force);
     /// The entry of every play command: relocate, reset the fade and run a
     /// sequencer step at once.
-    void startAt(int step, bool start, bool pageHold);
+    void startAt(int target, bool start, bool pageHold);
 
     // The play commands. Each one stops the transport when it runs.
     void playFromActualPage();
     void playFromStart();
     void playFromLoopStart();
-    /// Plays from `ticks` into the shown page (48 ticks a bar). Ignored while
+    /// Plays from `ticks` into the shown page (`GrPage::ticksPerBar` a bar). Ignored while
     /// a precount was just cancelled.
     void playFromClickedBeat(int ticks);
 
@@ -139,10 +148,14 @@ private:
     void startPlayingAt(int step);
     void endPrecount();
     void stopIfRunning();
+    /// Moves the play head as the sequencer decided at the end of a step.
+    void apply(const StepMove& move);
+    /// The style step that goes with the play position.
+    int styleStepHere() const;
 
     GrCore& core_;
     Accompaniment& band_;
-    const Options& options_;
+    PrecountSource precount_;
     const MillisecondClock* clock_;
     NoteVisualizer& visualizer_;
     ChordPreview& chordPreview_;

@@ -79,7 +79,7 @@ struct MidiExportTest : ::testing::Test {
     NoteVisualizer visualizer{clock};
     ChordPreview preview{midi, core, voicing, style, visualizer, options, clock};
     StepBand band{midi, core};
-    StepControl transport{core, activePoint, band, options, clock, visualizer, preview, {}};
+    StepControl transport{core, activePoint, band, {}, clock, visualizer, preview, {}};
     Llist<Instrument> instruments;
     MidiExport exporter{midi, core, transport, band, instruments, style};
 

@@ -66,7 +66,7 @@ public:
     std::vector<PlayButtonLook> looks;
     void waitPass() {
         ++passes;
-        if (transport != nullptr) transport->sequencer().step(false, false);
+        if (transport != nullptr) transport->step(false, false);
         if (onPass) onPass();
         clock_.advance(2);
     }
@@ -89,7 +89,8 @@ struct PlaybackRig {
     StyleFile style;
     ChordPreview preview{midi, core, voicing, style, visualizer, options, clock};
     ManualHost host{clock};
-    StepControl transport{core, activePoint, band, options, clock, visualizer, preview, [this] { host.waitPass(); }};
+    StepControl transport{core,  activePoint, band, [this] { return options.precountSettings(); }, clock, visualizer,
+                          preview, [this] { host.waitPass(); }};
 
     PlaybackRig() {
         host.transport = &transport;
@@ -109,7 +110,7 @@ struct PlaybackRig {
     /// Runs main-loop passes 2 ms apart for `ms` milliseconds.
     void run(int ms) {
         for (int t = 0; t < ms; t += 2) {
-            transport.sequencer().step(false, false);
+            transport.step(false, false);
             clock.advance(2);
         }
     }
@@ -117,7 +118,7 @@ struct PlaybackRig {
     void runSteps(int count) {
         const std::size_t target = band.steps.size() + static_cast<std::size_t>(count);
         for (int guard = 0; guard < 1000000 && band.steps.size() < target && transport.running(); ++guard) {
-            transport.sequencer().step(false, false);
+            transport.step(false, false);
             clock.advance(2);
         }
     }

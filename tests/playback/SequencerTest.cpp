@@ -66,7 +66,7 @@ TEST_F(SequencerTest, PageHoldRepeatsThePageWhateverTheMode) {
     rig.transport.startAt(128, true, true);
     for (int i = 0; i < 70; ++i) {
         rig.clock.advance(125);
-        rig.transport.sequencer().step(true, false);
+        rig.transport.step(true, false);
     }
     EXPECT_EQ(rig.core.playingSlot, 2);
     EXPECT_EQ(rig.transport.absolutePosition(), 128 + 6);
@@ -79,6 +79,40 @@ TEST_F(SequencerTest, RepeatOffStopsAtTheEndOnTheLastPage) {
     EXPECT_FALSE(rig.transport.running());
     EXPECT_EQ(rig.core.playingSlot, 3);
     EXPECT_EQ(rig.transport.absolutePosition(), 192);
+}
+
+TEST_F(SequencerTest, EndOfStepDecidesWhereThePlayHeadGoesWithoutMovingIt) {
+    struct Case {
+        const char* name;
+        int loopMode;
+        bool loopRegion;  // bars 2..5, steps [32, 96)
+        int slot;
+        int pageStep;
+        PlayingRange range;
+        StepMove expected;  // wrap to, stop, next page
+    };
+    const Case cases[] = {
+        {"inside the page", 0, false, 0, 10, {0, 256}, {std::nullopt, false, false}},
+        {"past the page", 0, false, 0, 64, {0, 256}, {std::nullopt, false, true}},
+        {"song end, repeat all", 0, false, 3, 64, {0, 256}, {0, false, false}},
+        {"song end, repeat off", 2, false, 3, 64, {0, 256}, {0, true, false}},
+        {"loop end, repeat off", 2, true, 1, 32, {32, 96}, {32, false, false}},
+        {"page end, repeat page", 1, false, 2, 64, {128, 192}, {128, false, false}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        rig.core.loopMode = c.loopMode;
+        rig.core.loopStart = 2;
+        rig.core.loopEnd = 5;
+        rig.core.loopRegionActive = c.loopRegion;
+        rig.core.playingSlot = c.slot;
+        TransportRecord transport;
+        transport.pageStep = c.pageStep;
+        transport.rangeStart = c.range.start;
+        transport.rangeEnd = c.range.end;
+        EXPECT_EQ(rig.transport.sequencer().endOfStep(transport), c.expected);
+        EXPECT_EQ(rig.core.playingSlot, c.slot);
+    }
 }
 
 TEST_F(SequencerTest, LoopRegionTakesEffectOnlyBeforeItsEnd) {
@@ -107,7 +141,7 @@ TEST_F(SequencerTest, FadeOutByBarsFallsLinearlyOverTheLastBarsAndRecoversAfterT
     levels[0] = rig.core.fadeLevel;
     for (int i = 1; i < 256; ++i) {
         rig.clock.advance(125);
-        rig.transport.sequencer().step(false, false);
+        rig.transport.step(false, false);
         levels[static_cast<std::size_t>(rig.transport.absolutePosition())] = rig.core.fadeLevel;
     }
     // Steps are 125 ms apart, so the fade clock is a whole step along when levels are computed.
