@@ -1,7 +1,5 @@
 #include "ui/GrooveloomShellApp.h"
 
-#include <SDL.h>
-
 #include <clocale>
 #include <iterator>
 
@@ -22,9 +20,12 @@ constexpr int displayColours[] = {
 }  // namespace
 
 GrooveloomShellApp::GrooveloomShellApp(const CommandLine& commandLine, const AppPaths& paths, bool saveSettings,
-                                       std::unique_ptr<MidiDeviceList> devices)
+                                       std::unique_ptr<MidiDeviceList> devices, const MillisecondClock* clock,
+                                       std::function<void(int)> sleep)
     : sessionPath_(commandLine.sessionPath), devices_(std::move(devices)) {
     GrooveloomSetup setup;
+    setup.clock = clock;
+    setup.sleep = std::move(sleep);
     setup.paths = paths;
     setup.devices = devices_.get();
     setup.saveSettingsOnExit = saveSettings;
@@ -35,14 +36,18 @@ GrooveloomShellApp::GrooveloomShellApp(const CommandLine& commandLine, const App
 
 GrooveloomShellApp::~GrooveloomShellApp() = default;
 
-void GrooveloomShellApp::attach(TFmain& mainWindow, WindowSystem& windows) {
+void GrooveloomShellApp::attach(TFmain& mainWindow, WindowSystem& windows, TextRasterizer& fonts,
+                                const MillisecondClock& clock) {
     main_ = &mainWindow;
     windows_ = &windows;
+    boxes_ = std::make_unique<MessageBoxes>(windows, fonts, app_->loop, clock);
+    boxes_->theme = [this] { return app_->options.whiteModel ? Theme::silver() : Theme::dark(); };
     app_->setView(this);
 }
 
 void GrooveloomShellApp::detach() {
     app_->setView(nullptr);
+    boxes_.reset();
     main_ = nullptr;
     windows_ = nullptr;
 }
@@ -127,16 +132,10 @@ std::string GrooveloomShellApp::sessionName() const {
 bool GrooveloomShellApp::isActive() const { return windows_ && windows_->applicationActive(); }
 
 bool GrooveloomShellApp::confirm(const Llist<std::string>& lines, bool withCancel) {
-    const SDL_MessageBoxButtonData buttons[] = {
-        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "OK"},
-        {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "Cancel"},
-    };
-    const std::string text = joinLines(lines);
-    const SDL_MessageBoxData box{SDL_MESSAGEBOX_INFORMATION, nullptr, "Grooveloom", text.c_str(),
-                                 withCancel ? 2 : 1, buttons, nullptr};
-    int answer = 0;
-    if (SDL_ShowMessageBox(&box, &answer) != 0) return !withCancel;
-    return answer == 1 || !withCancel;
+    Prompt prompt;
+    for (int i = 0; i < lines.count(); ++i) prompt.lines.push_back(lines.get(i));
+    prompt.buttons = withCancel ? PromptButtons::okCancel : PromptButtons::ok;
+    return askWithMessageBox(prompt) == PromptAnswer::ok || !withCancel;
 }
 
 void GrooveloomShellApp::redrawAll() {
@@ -155,24 +154,22 @@ void GrooveloomShellApp::sessionReset() {
 }
 
 SaveChangesAnswer GrooveloomShellApp::askSaveChanges(const std::string& question) {
-    const SDL_MessageBoxButtonData buttons[] = {
-        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 0, "Yes"},
-        {0, 1, "No"},
-        {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 2, "Cancel"},
-    };
-    const SDL_MessageBoxData box{SDL_MESSAGEBOX_WARNING, nullptr, "Grooveloom", question.c_str(), 3, buttons,
-                                 nullptr};
-    int answer = 2;
-    // When no box can be shown the answer is Cancel, so nothing is lost.
-    if (SDL_ShowMessageBox(&box, &answer) != 0) return SaveChangesAnswer::Cancel;
-    return answer == 0 ? SaveChangesAnswer::Yes : answer == 1 ? SaveChangesAnswer::No : SaveChangesAnswer::Cancel;
+    Prompt prompt;
+    prompt.lines.push_back(question);
+    prompt.buttons = PromptButtons::yesNoCancel;
+    switch (askWithMessageBox(prompt)) {
+        case PromptAnswer::yes: return SaveChangesAnswer::Yes;
+        case PromptAnswer::no: return SaveChangesAnswer::No;
+        default: return SaveChangesAnswer::Cancel;
+    }
 }
 
 void GrooveloomShellApp::show(const Llist<std::string>& lines) {
-    const std::string title = lines.empty() ? std::string("Grooveloom") : lines.get(0);
-    std::string text;
-    for (int i = 1; i < lines.count(); ++i) text += lines.get(i) + "\n";
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title.c_str(), text.c_str(), nullptr);
+    // The first line is the title, the rest the message.
+    Prompt prompt;
+    prompt.title = lines.empty() ? std::string() : lines.get(0);
+    for (int i = 1; i < lines.count(); ++i) prompt.lines.push_back(lines.get(i));
+    askWithMessageBox(prompt);
 }
 
 void GrooveloomShellApp::setPrompts(WindowPrompts* prompts) {
@@ -198,29 +195,9 @@ std::string GrooveloomShellApp::chooseFileToSave(const FileDialogRequest& reques
 }
 
 PromptAnswer GrooveloomShellApp::askWithMessageBox(const Prompt& prompt) {
-    std::string text;
-    for (const std::string& line : prompt.lines) text += line + "\n";
-    const std::string title = prompt.title.empty() ? std::string("Grooveloom") : prompt.title;
-    std::vector<SDL_MessageBoxButtonData> buttons;
-    switch (prompt.buttons) {
-        case PromptButtons::ok: buttons = {{SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "OK"}}; break;
-        case PromptButtons::okCancel:
-            buttons = {{SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 0, "OK"}, {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 3, "Cancel"}};
-            break;
-        case PromptButtons::yesNo:
-            buttons = {{SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "Yes"}, {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 2, "No"}};
-            break;
-        case PromptButtons::yesNoCancel:
-            buttons = {{SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "Yes"}, {0, 2, "No"},
-                       {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 3, "Cancel"}};
-            break;
-    }
-    const SDL_MessageBoxData box{SDL_MESSAGEBOX_INFORMATION, nullptr, title.c_str(), text.c_str(),
-                                 static_cast<int>(buttons.size()), buttons.data(), nullptr};
-    int answer = 3;
-    // Without a box the answer is the safe one: Cancel, or No, or OK for a report.
-    if (SDL_ShowMessageBox(&box, &answer) != 0)
-        answer = prompt.buttons == PromptButtons::ok ? 0 : (prompt.buttons == PromptButtons::yesNo ? 2 : 3);
-    constexpr PromptAnswer answers[] = {PromptAnswer::ok, PromptAnswer::yes, PromptAnswer::no, PromptAnswer::cancel};
-    return answers[answer >= 0 && answer <= 3 ? answer : 3];
+    if (boxes_) return boxes_->ask(prompt);
+    // Without a window nothing can be asked: the safe answer.
+    return prompt.buttons == PromptButtons::ok      ? PromptAnswer::ok
+           : prompt.buttons == PromptButtons::yesNo ? PromptAnswer::no
+                                                     : PromptAnswer::cancel;
 }

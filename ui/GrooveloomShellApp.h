@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -8,6 +9,7 @@
 #include "app/Grooveloom.h"
 #include "files/SessionFile.h"
 #include "playback/MidiDeviceList.h"
+#include "ui/MessageBoxes.h"
 #include "ui/ShellApp.h"
 
 class TFmain;
@@ -21,20 +23,26 @@ enum class PromptAnswer;
 /// and the session flows ask their questions through SessionHost.
 class GrooveloomShellApp final : public ShellApp, public AppView, public SessionHost {
 public:
+    /// `clock` and `sleep` replace the real ones (tests run on a manual clock).
     GrooveloomShellApp(const CommandLine& commandLine, const AppPaths& paths, bool saveSettings,
-                       std::unique_ptr<MidiDeviceList> devices);
+                       std::unique_ptr<MidiDeviceList> devices, const MillisecondClock* clock = nullptr,
+                       std::function<void(int)> sleep = {});
     ~GrooveloomShellApp() override;
 
-    /// Connects the window once it exists; `detach` before it goes away.
-    void attach(TFmain& mainWindow, WindowSystem& windows);
+    /// Connects the window once it exists (with the fonts and clock of its
+    /// message boxes); `detach` before it goes away.
+    void attach(TFmain& mainWindow, WindowSystem& windows, TextRasterizer& fonts, const MillisecondClock& clock);
     void detach();
 
     Grooveloom& engine() { return *app_; }
 
     /// Connects the file dialogs and the opening of links and help; null disconnects.
     void setPrompts(WindowPrompts* prompts);
-    /// A question or report in a message box, with the prompt's buttons.
+    /// A question or report in our message box, with the prompt's buttons;
+    /// without a window the safe answer (OK for a report, else No or Cancel).
     PromptAnswer askWithMessageBox(const Prompt& prompt);
+    /// The message boxes; null while no window is attached.
+    MessageBoxes* messageBoxes() { return boxes_.get(); }
     /// The folder of the open session; "" for a new session.
     std::string sessionFolder() const;
 
@@ -79,4 +87,5 @@ private:
     TFmain* main_ = nullptr;
     WindowSystem* windows_ = nullptr;
     WindowPrompts* prompts_ = nullptr;
+    std::unique_ptr<MessageBoxes> boxes_;
 };

@@ -234,6 +234,8 @@ void TFmain::onCloseQuery() {
 }
 
 void TFmain::onKeyDown(int keyCode, const InputState& state) {
+    // While a dialog or message box waits, the main window only draws.
+    if (app_.loop().modalDepth() > 0) return;
     if (!notice_.dismissed()) {
         notice_.dismiss();
         redrawAll();
@@ -245,6 +247,7 @@ void TFmain::onKeyDown(int keyCode, const InputState& state) {
 void TFmain::onKeyUp(int, const InputState&) {}
 
 void TFmain::onMouseDown(int x, int y, MouseButton button, const InputState& state) {
+    if (app_.loop().modalDepth() > 0) return;
     if (menu_->visible()) {
         // This press closes the open menu; it reaches the display afterwards.
         pendingPress_ = true;

@@ -39,7 +39,7 @@ int runWindowApp(const CommandLine& commandLine, const AppPaths& paths, WindowAp
     ImageTables tables;
     SystemClock clock;
     TFmain mainWindow(windows, fonts, tables, app, clock);
-    app.attach(mainWindow, windows);
+    app.attach(mainWindow, windows, fonts, clock);
     SdlTextServices text(windows.scale());
     PosixProcessLauncher launcher;
     WindowPrompts::Hooks hooks;

@@ -80,7 +80,10 @@ public:
             popup->hide();
         }
     }
-    void sleepMs(int ms) override { sleeps.push_back(ms); }
+    void sleepMs(int ms) override {
+        sleeps.push_back(ms);
+        if (onSleep) onSleep(ms);
+    }
     int screenWidth() const override { return screenW; }
     int screenHeight() const override { return screenH; }
     int monitorCount() const override { return monitors; }
@@ -93,6 +96,8 @@ public:
     InputState keyboardState() const override { return {}; }
 
     std::deque<std::function<void()>> script;
+    /// Runs on every sleep (tests advance a manual clock here).
+    std::function<void(int)> onSleep;
     FakeWindow* mainWindow = nullptr;
     FakeWindow* popup = nullptr;
     int screenW = 1280, screenH = 800, monitors = 1;

@@ -204,6 +204,7 @@ void ControlHost::invalidate(const Rect& rect) {
 
 void ControlHost::invalidateAll() {
     if (!area.isEmpty()) {
+        allDirty_ = false;
         dirtyCount_ = 0;
         invalidate(area);
         return;
