@@ -17,7 +17,7 @@ shift || true
 # Build and test dependencies, all from Debian's archive.
 packages=(
   build-essential cmake ninja-build pkg-config clang
-  libsdl2-dev libfreetype-dev fonts-wine fonts-dejavu-core
+  libsdl2-dev libfreetype-dev libpng-dev fonts-wine fonts-dejavu-core
   libfluidsynth-dev fluid-soundfont-gm timgm6mb-soundfont librtmidi-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   python3 python3-mido midicsv sox jackd1 xvfb xauth zenity xdg-user-dirs mma

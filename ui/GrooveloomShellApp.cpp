@@ -4,20 +4,10 @@
 #include <iterator>
 
 #include "files/format/TextStream.h"
-#include "ui/toolkit/Colours.h"
+#include "ui/DisplayColours.h"
 #include "ui/TFmain.h"
 #include "ui/WindowPrompts.h"
 
-namespace {
-
-/// The colours behind the "Display text color" choices.
-constexpr int displayColours[] = {
-    Colours::make(255, 150, 140), Colours::make(230, 205, 150), Colours::make(200, 210, 140),
-    Colours::make(150, 225, 150), Colours::make(140, 220, 210), Colours::make(120, 220, 255),
-    Colours::make(150, 180, 255), Colours::make(195, 165, 255), Colours::make(255, 165, 210),
-    Colours::make(200, 200, 200)};
-
-}  // namespace
 
 GrooveloomShellApp::GrooveloomShellApp(const CommandLine& commandLine, const AppPaths& paths, bool saveSettings,
                                        std::unique_ptr<MidiDeviceList> devices, const MillisecondClock* clock,
@@ -71,8 +61,7 @@ NoticeSettings GrooveloomShellApp::noticeSettings() const {
 }
 
 int GrooveloomShellApp::displayTextColour() const {
-    const int index = app_->options.displayTextColor;
-    return displayColours[index >= 0 && index < static_cast<int>(std::size(displayColours)) ? index : 6];
+    return DisplayColours::textColour(app_->options.displayTextColor);
 }
 
 MenuState GrooveloomShellApp::menuState() const {

@@ -34,7 +34,6 @@ public:
     void attach(TFmain& mainWindow, WindowSystem& windows, TextRasterizer& fonts, const MillisecondClock& clock);
     void detach();
 
-    Grooveloom& engine() { return *app_; }
 
     /// Connects the file dialogs and the opening of links and help; null disconnects.
     void setPrompts(WindowPrompts* prompts);
@@ -62,6 +61,7 @@ public:
     MenuState menuState() const override;
     bool menuCommand(const MenuEntry& entry) override;
     std::string sessionName() const override;
+    Grooveloom* engine() override { return app_.get(); }
 
     // AppView.
     bool isActive() const override;

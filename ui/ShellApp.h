@@ -7,6 +7,8 @@
 #include "ui/MenuContents.h"
 #include "ui/StartupNotice.h"
 
+class Grooveloom;
+
 /// What the main window needs from the application object: the narrow seam
 /// between the window shell and the engine that runs headless.
 class ShellApp {
@@ -44,4 +46,7 @@ public:
     virtual bool menuCommand(const MenuEntry& entry) = 0;
     /// The session's name for the caption line, "" for a new session.
     virtual std::string sessionName() const = 0;
+    /// The application object whose session the display shows; null for a
+    /// shell without one (the display then draws only its frame).
+    virtual Grooveloom* engine() { return nullptr; }
 };

@@ -26,13 +26,10 @@ std::string StartupNotice::text(const NoticeSettings& s) {
     return result;
 }
 
-Rect StartupNotice::band(const Rect& area) {
-    const int centre = (area.top + area.bottom) / 2 + 33;
-    return {area.left + 1, centre - 20, area.right - 1, centre + 19};
-}
+bool StartupNotice::bright(double t) { return std::sin(2 * std::numbers::pi * t) >= 0 && t <= 2.025; }
 
 bool StartupNotice::update(const NoticeSettings& settings, bool transportRunning, Limage& image,
-                           TextRasterizer& fonts, const Rect& displayArea, int textColour) {
+                           TextRasterizer& fonts, const Rect& b, int textColour) {
     if (dismissed_) return false;
     const std::string message = text(settings);
     if (message.empty()) return false;
@@ -47,9 +44,8 @@ bool StartupNotice::update(const NoticeSettings& settings, bool transportRunning
     }
     if (transportRunning) return false;
 
-    const Rect b = band(displayArea);
     image.fillRect(b, Colours::scale(textColour, 0.33));
-    const bool full = std::sin(2 * std::numbers::pi * t) >= 0 && t < 2.9;
+    const bool full = bright(t);
     const FontSpec font{17, false};
     const int w = fonts.textWidth(message, font);
     const int h = fonts.lineHeight(font);

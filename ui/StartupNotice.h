@@ -31,14 +31,15 @@ public:
     void dismiss() { dismissed_ = true; }
 
     /// One main-loop pass: starts the time on the first call, dismisses after
-    /// 3 s, and draws the notice into `image` inside `displayArea` unless the
-    /// transport runs. Returns true when the page area must be redrawn
-    /// because the notice just went away while stopped.
+    /// 3 s, and draws the notice into `band` of `image` unless the transport
+    /// runs. Returns true when the page area must be redrawn because the
+    /// notice just went away while stopped.
     bool update(const NoticeSettings& settings, bool transportRunning, Limage& image, TextRasterizer& fonts,
-                const Rect& displayArea, int textColour);
+                const Rect& band, int textColour);
 
-    /// The band the notice fills inside a display area.
-    static Rect band(const Rect& displayArea);
+    /// Whether the text shows at full strength `t` seconds after the start:
+    /// it blinks once a second for about two seconds, then stays dim.
+    static bool bright(double t);
 
 private:
     Stopwatch stopwatch_;

@@ -4,16 +4,11 @@
 
 namespace {
 
-const char* const menuTitles[] = {"File", "Edit", "Play", "Options", "Help"};
-constexpr int menuTitleCount = 5;
-constexpr int menuBarTop = 6;
-constexpr int menuBarHeight = 20;
-constexpr FontSpec menuBarFont{12, false};
-constexpr int titleStripHeight = 32;
-constexpr int titleRowCentre = menuBarTop + menuBarHeight / 2;
-constexpr int glyphColour = Colours::make(60, 60, 60);
-constexpr int litColour = Colours::make(255, 255, 255);
-constexpr int titleHighlight = Colours::make(236, 236, 236);
+/// The session's name as the panel shows it: no folder, no ".grs".
+std::string shownSessionName(std::string name) {
+    if (name.size() > 4 && name.compare(name.size() - 4, 4, ".grs") == 0) name.resize(name.size() - 4);
+    return name;
+}
 
 }  // namespace
 
@@ -27,6 +22,13 @@ TFmain::TFmain(WindowSystem& windows, TextRasterizer& fonts, const ImageTables& 
     host.keyUp = [this](int key, const InputState& state) { onKeyUp(key, state); };
     menu_ = std::make_unique<TFmenu>(windows_, fonts_, std::move(host));
     app_.loop().setWindows(this);
+    display_ = std::make_unique<MainDisplay>(app_.engine(), fonts_, clock_, app_.wideModel());
+    // Drop-down items of the selector panels list their choices in the pop-up menu.
+    display_->popupMenu = [this](const Llist<std::string>& items, int checked, int x, int y) {
+        const int chosen = menu_->showMenu(items, checked, window_->x() + x, window_->y() + y);
+        redrawAll();
+        return chosen;
+    };
 }
 
 TFmain::~TFmain() {
@@ -73,6 +75,8 @@ void TFmain::redrawDirty() {
     if (running != wasRunning_) {
         wasRunning_ = running;
         redrawAll();
+    } else if (running) {
+        followPlayback();
     }
     if (menu_->visible()) {
         menu_->refresh();
@@ -91,10 +95,11 @@ void TFmain::redrawDirty() {
         const NoticeSettings settings = app_.noticeSettings();
         // Nothing to tell: the notice is done, and idle passes stop asking.
         if (StartupNotice::text(settings).empty()) notice_.dismiss();
-        if (notice_.update(settings, running, backBuffer_, fonts_, displayArea(), app_.displayTextColour())) {
+        const Rect band = display_->layout().noticeBand;
+        if (notice_.update(settings, running, backBuffer_, fonts_, band, app_.displayTextColour())) {
             redrawAll();
         } else if (!notice_.dismissed() && !StartupNotice::text(settings).empty()) {
-            present(StartupNotice::band(displayArea()));
+            present(band);
         }
     }
     if (minimizeRequest_) {
@@ -125,103 +130,52 @@ void TFmain::present(const Rect& rect) {
     }
 }
 
-Rect TFmain::displayArea() const { return {8, 36, clientWidth_ - 9, clientHeight - 9}; }
-
 Rect TFmain::menuTitleRect(int index) const {
-    int x = 10;
-    for (int i = 0; i < menuTitleCount; ++i) {
-        const int w = fonts_.textWidth(menuTitles[i], menuBarFont) + 16;
-        if (i == index) return {x, menuBarTop, x + w - 1, menuBarTop + menuBarHeight - 1};
-        x += w;
+    if (index < 0 || index >= MainLayout::menuCount) return Rect::none();
+    return display_->layout().menuTitles[static_cast<std::size_t>(index)];
+}
+
+int TFmain::menuTitleAt(int x, int y) const { return display_->layout().menuTitleAt(x, y); }
+
+Rect TFmain::minimizeGlyphRect() const { return display_->layout().minimizeGlyph; }
+
+Rect TFmain::closeGlyphRect() const { return display_->layout().closeGlyph; }
+
+bool TFmain::inDragArea(int x, int y) const { return y < 60 && display_->layout().dragArea.contains(x, y); }
+
+void TFmain::showTitleStrip() { showRegions(MainDisplay::TitleStrip); }
+
+void TFmain::showRegions(unsigned regions) {
+    if (!backBuffer_.isValid() || regions == 0) return;
+    if (regions == MainDisplay::Everything) {
+        redrawAll();
+        return;
     }
-    return Rect::none();
+    display_->openMenu = openMenu_;
+    const Rect changed = display_->paint(backBuffer_, regions);
+    if (!changed.isEmpty()) present(changed);
 }
 
-int TFmain::menuTitleAt(int x, int y) const {
-    for (int i = 0; i < menuTitleCount; ++i)
-        if (menuTitleRect(i).contains(x, y)) return i;
-    return -1;
-}
-
-Rect TFmain::minimizeGlyphRect() const {
-    const int cx = clientWidth_ - 40;
-    return {cx - 7, titleRowCentre - 9, cx + 6, titleRowCentre + 8};
-}
-
-Rect TFmain::closeGlyphRect() const {
-    const int cx = clientWidth_ - 22;
-    return {cx - 7, titleRowCentre - 9, cx + 6, titleRowCentre + 8};
-}
-
-bool TFmain::inDragArea(int x, int y) const {
-    return y >= 0 && y < titleStripHeight && x > menuTitleRect(menuTitleCount - 1).right + 5 &&
-           x < minimizeGlyphRect().left - 10;
-}
-
-void TFmain::drawTitleStrip() {
-    Limage& img = backBuffer_;
-    img.gradient(0, 0, clientWidth_ - 1, titleStripHeight - 1, Colours::make(214, 214, 214),
-                 Colours::make(170, 170, 170), false);
-    img.drawLine(0, titleStripHeight, clientWidth_ - 1, titleStripHeight, Colours::make(120, 120, 120));
-    for (int i = 0; i < menuTitleCount; ++i) {
-        const Rect r = menuTitleRect(i);
-        if (i == hoveredTitle_ || i == openMenu_) img.fillRect(r, titleHighlight);
-        img.drawText(fonts_, r.left + 8, r.top + (menuBarHeight - fonts_.lineHeight(menuBarFont)) / 2, menuTitles[i],
-                     menuBarFont, Colours::make(0, 0, 0));
-    }
-    // Minimize: a 9-pixel stroke; close: a 9 × 9 cross. Each is lit while hovered.
-    const int mx = clientWidth_ - 40, cx = clientWidth_ - 22, cy = titleRowCentre;
-    const int minimizeColour = hoveredGlyph_ == 1 ? litColour : glyphColour;
-    const int closeColour = hoveredGlyph_ == 2 ? litColour : glyphColour;
-    img.drawLine(mx - 4, cy + 3, mx + 4, cy + 3, minimizeColour);
-    img.drawLine(mx - 4, cy + 4, mx + 4, cy + 4, minimizeColour);
-    for (int t = 0; t < 2; ++t) {
-        img.drawLine(cx - 4 + t, cy - 4, cx + 4 + t, cy + 4, closeColour);
-        img.drawLine(cx + 4 + t, cy - 4, cx - 4 + t, cy + 4, closeColour);
-    }
-}
-
-void TFmain::setHover(int title, int glyph) {
-    if (title == hoveredTitle_ && glyph == hoveredGlyph_) return;
-    hoveredTitle_ = title;
-    hoveredGlyph_ = glyph;
-    if (backBuffer_.isValid()) showTitleStrip();
-}
-
-void TFmain::showTitleStrip() {
-    drawTitleStrip();
-    present({0, 0, clientWidth_ - 1, titleStripHeight});
+void TFmain::followPlayback() {
+    const MainDisplayModel m = display_->model();
+    if (!m.core) return;
+    const int x = m.playTick < 0 ? -1 : static_cast<int>(m.playTick * 4);
+    const int second = static_cast<int>(m.positionSeconds);
+    unsigned regions = MainDisplay::Visualizer;
+    if (x != shownCursorX_ || m.soundingChord != shownChord_) regions |= MainDisplay::ChordArea;
+    if (second != shownSecond_) regions |= MainDisplay::TimeDisplay;
+    shownCursorX_ = x;
+    shownChord_ = m.soundingChord;
+    shownSecond_ = second;
+    showRegions(regions);
 }
 
 void TFmain::drawDisplay() {
-    // A plain start screen until the full display is built on these pieces.
-    Limage& img = backBuffer_;
-    img.resetClip();
-    img.fill(silver);
-    drawTitleStrip();
-    const Rect area = displayArea();
-    img.gradient(area.left, area.top, area.right, area.bottom, Colours::make(34, 38, 46), Colours::make(14, 16, 20),
-                 false);
-    img.frameRect(area, Colours::make(96, 96, 96));
-
-    const int colour = app_.displayTextColour();
-    const FontSpec titleFont{48, true};
-    const std::string title = "Grooveloom";
-    const int tw = fonts_.textWidth(title, titleFont);
-    const int titleY = area.top + (area.height() - fonts_.lineHeight(titleFont)) / 2 - 70;
-    img.drawText(fonts_, area.left + (area.width() - tw) / 2, titleY, title, titleFont, colour);
-
-    const std::string name = app_.sessionName();
-    const std::string line = name.empty() ? std::string("New session") : name;
-    const FontSpec lineFont{15, false};
-    const int lw = fonts_.textWidth(line, lineFont);
-    img.drawText(fonts_, area.left + (area.width() - lw) / 2, titleY + fonts_.lineHeight(titleFont) + 8, line,
-                 lineFont, Colours::scale(colour, 0.7));
-
-    const std::string state = app_.transportRunning() ? "Playing" : "Stopped";
-    const FontSpec stateFont{12, false};
-    img.drawText(fonts_, area.left + 12, area.bottom - 10 - fonts_.lineHeight(stateFont), state, stateFont,
-                 Colours::scale(colour, 0.6));
+    backBuffer_.resetClip();
+    display_->sessionName = shownSessionName(app_.sessionName());
+    display_->openMenu = openMenu_;
+    display_->relayout();
+    display_->paint(backBuffer_, MainDisplay::Everything);
 }
 
 void TFmain::onPaint() {
@@ -241,6 +195,10 @@ void TFmain::onKeyDown(int keyCode, const InputState& state) {
         redrawAll();
     }
     if (state.alt) return;
+    if (keyCode == KeyCode::escape && display_->closeSelector()) {
+        redrawAll();
+        return;
+    }
     if (keyCode == KeyCode::space && !state.ctrl) app_.togglePlay();
 }
 
@@ -261,25 +219,20 @@ void TFmain::onMouseDown(int x, int y, MouseButton button, const InputState& sta
         notice_.dismiss();
         redrawAll();
     }
-    if (buttonCode(button) != 1) return;
-    const int title = menuTitleAt(x, y);
-    if (title >= 0) {
-        openMenu(title);
-        return;
-    }
-    if (closeGlyphRect().contains(x, y)) {
-        onCloseQuery();
-        return;
-    }
-    if (minimizeGlyphRect().contains(x, y)) {
-        requestMinimize();
-        return;
-    }
-    if (inDragArea(x, y)) {
-        dragging_ = true;
-        windows_.pointerPosition(dragPointerX_, dragPointerY_);
-        dragWindowX_ = window_->x();
-        dragWindowY_ = window_->y();
+    unsigned regions = 0;
+    const PressOutcome out = display_->press(x, y, buttonCode(button), pressModifier(state), false, regions);
+    showRegions(regions);
+    switch (out.intent) {
+        case PressIntent::OpenMenu: openMenu(out.index); break;
+        case PressIntent::Quit: onCloseQuery(); break;
+        case PressIntent::Minimize: requestMinimize(); break;
+        case PressIntent::WindowDrag:
+            dragging_ = true;
+            windows_.pointerPosition(dragPointerX_, dragPointerY_);
+            dragWindowX_ = window_->x();
+            dragWindowY_ = window_->y();
+            break;
+        default: break;
     }
 }
 
@@ -300,14 +253,17 @@ void TFmain::onMouseMove(int x, int y, const InputState& state) {
             return;
         }
     }
-    const int title = menuTitleAt(x, y);
-    const int glyph = closeGlyphRect().contains(x, y) ? 2 : minimizeGlyphRect().contains(x, y) ? 1 : 0;
-    setHover(title, glyph);
-    window_->setCursor(title >= 0 ? CursorShape::Hand : CursorShape::Arrow);
+    const unsigned regions = state.leftButton ? display_->drag(x, y, moveModifier(state)) : display_->hover(x, y, false);
+    showRegions(regions);
+    const DisplayState& s = display_->state();
+    const bool resize = s.hoveredHandle >= 0 || s.resizeChord >= 0;
+    window_->setCursor(resize ? CursorShape::SizeWE
+                              : (s.hoveredMenuTitle >= 0 ? CursorShape::Hand : CursorShape::Arrow));
 }
 
-void TFmain::onMouseUp(int, int, MouseButton button, const InputState&) {
+void TFmain::onMouseUp(int x, int y, MouseButton button, const InputState& state) {
     if (button == MouseButton::Left) dragging_ = false;
+    showRegions(display_->release(x, y, buttonCode(button), moveModifier(state)));
 }
 
 void TFmain::followPointerOverTitles(int x, int y) {
@@ -339,7 +295,8 @@ void TFmain::openMenu(int index) {
         pendingPress_ = false;
         switchTo_ = -1;
         openMenu_ = current;
-        setHover(-1, 0);
+        display_->state().hoveredMenuTitle = -1;
+        display_->state().hoveredGlyph = 0;
         showTitleStrip();
         const int chosen = menu_->showMenu(shownList_.items, shownList_.checkedIndex, window_->x() + title.left + 6,
                                            window_->y() + title.top + 21);

@@ -7,6 +7,7 @@
 #include "common/Stopwatch.h"
 #include "ui/toolkit/ImageTables.h"
 #include "ui/toolkit/Limage.h"
+#include "ui/MainDisplay.h"
 #include "ui/ShellApp.h"
 #include "ui/StartupNotice.h"
 #include "ui/toolkit/TFmenu.h"
@@ -80,7 +81,9 @@ public:
     void onMouseUp(int x, int y, MouseButton button, const InputState& state) override;
     void onTimer(int timerId) override;
 
-    /// The menu titles of the placeholder display, for hit tests.
+    /// The display: layout, hover, gestures and the painting of its regions.
+    MainDisplay& display() { return *display_; }
+    /// The menu titles of the title strip, for hit tests.
     Rect menuTitleRect(int index) const;
     /// The menu title under a client point, or −1.
     int menuTitleAt(int x, int y) const;
@@ -102,12 +105,12 @@ private:
     void restartPlay(MenuCommand command);
     /// While a menu bar menu is open, a pointer on another title switches to it.
     void followPointerOverTitles(int x, int y);
-    void setHover(int title, int glyph);
-    void drawTitleStrip();
     /// Redraws the title strip and puts it on the screen.
     void showTitleStrip();
-    /// The dark display area below the title strip.
-    Rect displayArea() const;
+    /// Repaints regions of the display (MainDisplay::Region bits) and shows them.
+    void showRegions(unsigned regions);
+    /// While playing: the cursor, the time and the visualizer follow the song.
+    void followPlayback();
 
     WindowSystem& windows_;
     TextRasterizer& fonts_;
@@ -116,6 +119,11 @@ private:
     const MillisecondClock& clock_;
     std::unique_ptr<PlatformWindow> window_;
     std::unique_ptr<TFmenu> menu_;
+    std::unique_ptr<MainDisplay> display_;
+    // What the playing display showed last, so that a pass repaints only on a change.
+    int shownCursorX_ = -1;
+    int shownChord_ = -2;
+    int shownSecond_ = -1;
     Limage backBuffer_;
     StartupNotice notice_;
     int clientWidth_ = narrowWidth;
@@ -134,9 +142,6 @@ private:
     int openMenu_ = -1;
     MenuList shownList_;  // what the open menu bar menu shows, kept current by the tick
     int switchTo_ = -1;
-    // Title and glyph under the pointer, drawn lit (glyph 1 minimize, 2 close).
-    int hoveredTitle_ = -1;
-    int hoveredGlyph_ = 0;
     // A window drag: the pointer's and the window's screen positions at its start.
     bool dragging_ = false;
     int dragPointerX_ = 0, dragPointerY_ = 0;

@@ -45,11 +45,11 @@ TEST(StartupNoticeTest, ShowsForThreeSecondsThenAsksForARedraw) {
     img.create(200, 200);
     const Rect area{0, 0, 199, 199};
     const int colour = Colours::make(150, 180, 255);
-    EXPECT_EQ(StartupNotice::band(area), (Rect{1, 112, 198, 151}));
 
     EXPECT_FALSE(notice.update(s, false, img, fonts, area, colour));
     EXPECT_EQ(img.pixel(1, 120), Colours::scale(colour, 0.33));
-    EXPECT_EQ(img.pixel(0, 120), 0);
+    EXPECT_EQ(img.pixel(0, 120), Colours::scale(colour, 0.33));
+    EXPECT_EQ(img.pixel(0, 0), Colours::scale(colour, 0.33));
     // Running: nothing is drawn.
     img.fill(0);
     clock.advance(1000);
@@ -59,6 +59,18 @@ TEST(StartupNoticeTest, ShowsForThreeSecondsThenAsksForARedraw) {
     EXPECT_TRUE(notice.update(s, false, img, fonts, area, colour));
     EXPECT_TRUE(notice.dismissed());
     EXPECT_FALSE(notice.update(s, false, img, fonts, area, colour));
+}
+
+TEST(StartupNoticeTest, BlinksForTwoSecondsThenStaysDim) {
+    struct Case {
+        double t;
+        bool bright;
+    };
+    for (const Case c : {Case{0, true}, Case{0.25, true}, Case{0.75, false}, Case{1.25, true}, Case{2.01, true},
+                         Case{2.025, true}, Case{2.1, false}, Case{2.3, false}, Case{2.9, false}}) {
+        SCOPED_TRACE(c.t);
+        EXPECT_EQ(StartupNotice::bright(c.t), c.bright);
+    }
 }
 
 TEST(StartupNoticeTest, NothingWithoutTuningOrTranspose) {

@@ -163,7 +163,8 @@ TEST_F(MainFixture, NoticeIsDrawnAndDismissedByAKey) {
     windows.script.push_back([&] {});
     windows.script.push_back([&] { main.requestQuit(); });
     main.mainLoop();
-    const Rect band = StartupNotice::band({8, 36, 987 - 9, 614 - 9});
+    const Rect band = main.display().layout().noticeBand;
+    EXPECT_EQ(band, (Rect{31, 250, 987 - 32, 290}));
     EXPECT_EQ(windows.mainWindow->screen.pixel(band.left + 2, band.top + 1),
               Colours::scale(app.displayTextColour(), 0.33));
     main.onKeyDown('A', {});
@@ -347,7 +348,8 @@ TEST_F(MainFixture, DraggingTheTitleStripMovesTheWindow) {
     const int grabX = main.menuTitleRect(4).right + 40, grabY = 10;
     ASSERT_TRUE(main.inDragArea(grabX, grabY));
     EXPECT_FALSE(main.inDragArea(main.menuTitleRect(4).centreX(), grabY));
-    EXPECT_FALSE(main.inDragArea(grabX, 40));
+    EXPECT_TRUE(main.inDragArea(grabX, 59));
+    EXPECT_FALSE(main.inDragArea(grabX, 60));
     EXPECT_TRUE(main.inDragArea(main.minimizeGlyphRect().left - 11, grabY));
     EXPECT_FALSE(main.inDragArea(main.minimizeGlyphRect().left - 10, grabY));
 
@@ -377,8 +379,9 @@ TEST_F(MainFixture, TitleStripGlyphsCloseAndMinimize) {
     TFmain main(windows, fonts, tables, app, clock);
     main.create();
     const Rect minimize = main.minimizeGlyphRect(), close = main.closeGlyphRect();
-    EXPECT_TRUE(close.contains(987 - 22, 16));
-    EXPECT_TRUE(minimize.contains(987 - 40, 16));
+    // Both sit on the menu titles' row, y 19 to 40.
+    EXPECT_TRUE(close.contains(987 - 22, 29));
+    EXPECT_TRUE(minimize.contains(987 - 40, 29));
     EXPECT_EQ(minimize.width(), 14);
     EXPECT_EQ(minimize.height(), 18);
     // Hovering lights the glyph.

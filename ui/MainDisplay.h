@@ -1,0 +1,112 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "common/Llist.h"
+
+#include "common/MillisecondClock.h"
+#include "ui/DisplayState.h"
+#include "ui/GrSelector.h"
+#include "ui/MainDisplayPainter.h"
+#include "ui/MainLayout.h"
+#include "ui/PointerGestures.h"
+
+class Grooveloom;
+class Limage;
+class TextRasterizer;
+
+/// The main display's logic over the engine: layout, hover, the pointer
+/// gestures and their drags, and painting each region into the window's
+/// image. The window turns its events into these calls and copies the
+/// rectangles that come back to the screen.
+class MainDisplay {
+public:
+    /// Regions a change asks to repaint.
+    enum Region : unsigned {
+        ChordArea = 1u << 0,
+        SequenceStrip = 1u << 1,
+        PointRow = 1u << 2,
+        TitleStrip = 1u << 3,
+        SessionPanel = 1u << 4,
+        Fields = 1u << 5,
+        BottomPanel = 1u << 6,
+        TimeDisplay = 1u << 7,
+        Visualizer = 1u << 8,
+        Everything = 0xFFFFu,
+    };
+
+    /// `engine` may be null (a shell without a session): then only the
+    /// window's frame is drawn and no gesture touches a model.
+    MainDisplay(Grooveloom* engine, TextRasterizer& fonts, const MillisecondClock& clock, bool wide);
+
+    /// Lays the regions out anew from the options and the session links.
+    void relayout();
+    const MainLayout& layout() const { return layout_; }
+    DisplayState& state() { return state_; }
+    const DisplayState& state() const { return state_; }
+
+    /// The file name shown in the session panel ("" for a new session).
+    std::string sessionName;
+    /// The menu bar menu that is open, drawn lit (−1 none).
+    int openMenu = -1;
+
+    /// Paints the regions of `regions` into `img` and returns the rectangle
+    /// that changed (empty when nothing did).
+    Rect paint(Limage& img, unsigned regions);
+    /// The rectangle a region covers on the window.
+    Rect regionRect(unsigned region) const;
+
+    /// Hover for a pointer position; returns the regions to repaint.
+    unsigned hover(int x, int y, bool menuVisible);
+    /// A pointer-down after hover tracking: applies the rules that act on
+    /// the display itself and returns the outcome for the window (menus,
+    /// quitting, window drags). `regions` collects what to repaint.
+    PressOutcome press(int x, int y, int button, int modifier, bool menuVisible, unsigned& regions);
+    /// A move with the left button held; returns the regions to repaint.
+    unsigned drag(int x, int y, int modifier);
+    /// The release that ends a press; returns the regions to repaint.
+    unsigned release(int x, int y, int button, int modifier);
+
+    /// What the painters read, gathered from the engine.
+    MainDisplayModel model() const;
+
+    /// The open selector panel.
+    GrSelector& selector() { return selector_; }
+    /// Opens a panel of `kind` on a chord, slot or arrangement point (`index`).
+    void openSelector(SelectorKind kind, int index = -1);
+    /// Closes the open panel; false when none was open.
+    bool closeSelector();
+    /// A click inside the open panel: applies the chosen item.
+    unsigned selectorClick(int x, int y, int button);
+    /// Shows a pop-up list at a display point and returns the chosen index
+    /// (−1 none); the window sets it. Without it drop-downs do nothing.
+    std::function<int(const Llist<std::string>& items, int checked, int x, int y)> popupMenu;
+
+private:
+    PageGeometry geometry() const;
+    void applyPick(const PressOutcome& out);
+    unsigned applyIntent(const PressOutcome& out);
+    void record(const std::string& label, bool merge = false);
+    int lastBarOfShownPage() const;
+    int barsBeforeShownSlot() const;
+
+    Grooveloom* engine_;
+    TextRasterizer& fonts_;
+    const MillisecondClock& clock_;
+    bool wide_;
+    MainLayout layout_;
+    DisplayState state_;
+    void rebuildSelector();
+    void syncSelector();
+    void paintSelector(Limage& img);
+    unsigned applyChordCode(int code);
+    unsigned applyPointCode(int code);
+    unsigned applyStyleCode(int code);
+
+    Rect visualizerRegion_ = Rect::none();
+    GrSelector selector_;
+    bool chordFullList_ = false;
+    bool bassRow_ = false;
+    int stylePage_ = 0;
+};
