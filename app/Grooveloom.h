@@ -99,8 +99,13 @@ public:
     Grooveloom(const Grooveloom&) = delete;
     Grooveloom& operator=(const Grooveloom&) = delete;
 
+    /// The folders the application was set up with.
+    const AppPaths& paths() const { return setup_.paths; }
+
     /// Registers the window (null to detach: back to the headless view).
     void setView(AppView* view);
+    /// The window, or the headless view.
+    AppView& view() const { return *view_; }
 
     /// The start-up routine without its window parts: MIDI output, channels,
     /// tuning, the current style, a new session. Runs once. The window runs
