@@ -43,7 +43,8 @@ Grooveloom::Grooveloom(GrooveloomSetup setup)
       recentFiles(settingsFile(setup_, RecentFiles::kFileName)),
       globalNotes(settingsFile(setup_, GlobalNotes::kFileName), setup_.saveSettingsOnExit),
       customStyleMixes(setup_.paths.configDir),
-      history(core) {
+      history(core),
+      modifierWatch_(clock_) {
     if (!setup_.sleep) setup_.sleep = sleepForReal;
     for (int i = 0; i < instrumentCount; ++i) {
         instruments.add(Instrument(i, Lmidi::channelOf(i, options.midiChannels), &midi, &band));
@@ -170,6 +171,7 @@ bool Grooveloom::applyStyle(int styleId, bool setTempo, bool redraw, bool allowC
     if (toFour) convertAllPages(std::span<GrPage>(core.pages), false);
     if (transport.running()) transport.startAt(core.barsToStep(bars), false, pageHoldCondition());
     if (redraw && active) view_->redrawAll();
+    view_->styleChanged();
     return true;
 }
 
@@ -188,7 +190,10 @@ void Grooveloom::playbackStep() {
 void Grooveloom::tick() {
     playbackStep();
     if (core.playingSlot != core.shownSlot && !pageHoldCondition()) {
+        // The display follows playback; a selection on the page left behind
+        // would otherwise be edited unseen.
         core.shownSlot = core.playingSlot;
+        core.pageOfSlot(core.shownSlot).deselectAll();
         view_->showPlayingPage();
     }
     if (transport.running()) {
@@ -200,6 +205,18 @@ void Grooveloom::tick() {
             view_->redrawArrangementDisplay();
         }
     }
+    if (!view_->isActive()) return;
+    // Ctrl and Shift change what a click on the page does, so the page area
+    // shows it; polled at most every 50 ms.
+    if (modifierWatch_.elapsedMs() >= 50) {
+        const bool down = view_->modifierDown();
+        if (down != modifierState_) {
+            modifierState_ = down;
+            view_->redrawPageArea();
+        }
+        modifierWatch_.restart();
+    }
+    view_->refreshMenu();
 }
 
 void Grooveloom::waitPass() { loop.pass(true); }

@@ -54,6 +54,12 @@ public:
     virtual void updatePlayingDisplay() {}
     /// Redraws everything after a style or session change.
     virtual void redrawAll() {}
+    /// True while Ctrl or Shift is held.
+    virtual bool modifierDown() const { return false; }
+    /// An open pop-up menu refreshes its entries.
+    virtual void refreshMenu() {}
+    /// A style was applied: an open Style Programmer shows it.
+    virtual void styleChanged() {}
 };
 
 /// The view of a program without a window: draws nothing and answers the
@@ -187,6 +193,11 @@ public:
     CustomStyleMixes customStyleMixes;
     GrHistory history;
 
+    /// Whether Ctrl or Shift was down at the last poll of the tick.
+    bool modifierState() const { return modifierState_; }
+
 private:
     void installHistoryHooks();
+    Stopwatch modifierWatch_;
+    bool modifierState_ = false;
 };

@@ -320,3 +320,45 @@ TEST_F(GrooveloomTest, ChangingToAThreeFourStyleAsksAndKeepsPlayingAtTheSameBar)
 }
 
 }  // namespace
+
+TEST_F(GrooveloomTest, TickFollowsPlaybackAndWatchesCtrlAndShiftWhileActive) {
+    struct Window : AppView {
+        bool active = false;
+        bool modifier = false;
+        int pageRedraws = 0;
+        int menuRefreshes = 0;
+        int followed = 0;
+        bool isActive() const override { return active; }
+        bool modifierDown() const override { return modifier; }
+        void redrawPageArea() override { ++pageRedraws; }
+        void refreshMenu() override { ++menuRefreshes; }
+        void showPlayingPage() override { ++followed; }
+    } view;
+    app->setView(&view);
+    // The display follows the playing page and drops the selection there.
+    app->core.pages[1].selectAll();
+    app->core.playingSlot = 1;
+    app->tick();
+    EXPECT_EQ(app->core.shownSlot, 1);
+    EXPECT_EQ(view.followed, 1);
+    EXPECT_EQ(app->core.pages[1].selectedCount(), 0);
+    // Not active: no polling, no menu refresh.
+    view.modifier = true;
+    run(200);
+    EXPECT_FALSE(app->modifierState());
+    EXPECT_EQ(view.menuRefreshes, 0);
+    // Active: a change is seen within 50 ms and redraws the page once.
+    view.active = true;
+    const int before = view.pageRedraws;
+    run(60);
+    EXPECT_TRUE(app->modifierState());
+    EXPECT_EQ(view.pageRedraws, before + 1);
+    run(200);
+    EXPECT_EQ(view.pageRedraws, before + 1);
+    view.modifier = false;
+    run(60);
+    EXPECT_FALSE(app->modifierState());
+    EXPECT_EQ(view.pageRedraws, before + 2);
+    EXPECT_GT(view.menuRefreshes, 0);
+    app->setView(nullptr);
+}
