@@ -140,21 +140,26 @@ TEST_F(HotKeysTest, EveryKeyOfTheMapDoesItsCommand) {
 // A key during a count-in ends it: Space neither starts the transport under
 // the count-in nor after it.
 TEST_F(HotKeysTest, AKeyOrClickCancelsARunningPrecount) {
-    struct KeysDuringPrecount : AppView {
+    // The window's input arrives in the loop passes the count-in runs.
+    struct KeysDuringPrecount : LoopWindows {
+        ManualClock& clock;
         std::function<void()> pending;
-        void processPendingMessages() override {
+        explicit KeysDuringPrecount(ManualClock& c) : clock(c) {}
+        void deliverInput() override {
             if (pending) {
                 auto action = std::move(pending);
                 pending = nullptr;
                 action();
             }
         }
+        void redrawDirty() override {}
+        void sleepMs(int ms) override { clock.advance(static_cast<std::uint32_t>(ms)); }
     };
     for (const bool click : {false, true}) {
         SCOPED_TRACE(click ? "click" : "Space");
         resetSong();
-        KeysDuringPrecount view;
-        app->setView(&view);
+        KeysDuringPrecount view(clock);
+        app->loop.setWindows(&view);
         app->options.precountMode = 1;
         app->options.precountWait = -1;
         bool sawPrecount = false;
@@ -171,7 +176,7 @@ TEST_F(HotKeysTest, AKeyOrClickCancelsARunningPrecount) {
         EXPECT_FALSE(app->transport.running());
         run(3000);
         EXPECT_FALSE(app->transport.running());
-        app->setView(nullptr);
+        app->loop.setWindows(nullptr);
     }
     // Without an interruption the count-in ends in playback.
     resetSong();
