@@ -1,0 +1,91 @@
+#include "app/CommandMenus.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/app/CommandFixture.h"
+
+namespace {
+
+using C = CommandId;
+
+class CommandMenusTest : public CommandFixture {};
+
+std::vector<std::string> textsOf(const CommandMenu& menu) {
+    std::vector<std::string> texts;
+    for (const CommandMenuItem& item : menu) texts.push_back(item.text);
+    return texts;
+}
+
+}  // namespace
+
+TEST_F(CommandMenusTest, MenusCarryTheirTextsExactly) {
+    struct Case {
+        const char* name;
+        CommandMenu menu;
+        std::vector<std::string> texts;
+    };
+    const AppCommands& c = *commands;
+    const std::vector<Case> cases = {
+        {"File", CommandMenus::fileMenu(c),
+         {"New|Ctrl+N", "Open...|Ctrl+O", "Open Samples...", "@Recent Files...", "-Save|Ctrl+S", "Save As...",
+          "Export To MIDI File...", "Export Chords To Text File...", "-Session Notes...|N", "Session File Links...",
+          "Global Notes...", "-Exit"}},
+        {"Edit", CommandMenus::editMenu(c),
+         {"@Undo|Ctrl+Z", "@Redo|Ctrl+Y", "History...|H", "-Preset Chord Progressions...|O", "Transpose...",
+          "Clear Page", "-@Cut Chords|Ctrl+X", "@Copy Chords|Ctrl+C", "@Paste Chords|Ctrl+V", "@Delete Chords|Del",
+          "Select All Chords On Page|Ctrl+A", "-Edit Page Sequence As Text...", "Clear Page Sequence"}},
+        {"Play", CommandMenus::playMenu(c),
+         {"Play From Actual Page|Space", "Play From Start|Home", "@Play From Loop Start|Enter", "@Stop|Space",
+          "-$Repeat All|@R", "Repeat Page|R", "Repeat Off|@R", "-Fade Out...", "Mixer...|M", "Accompaniment...",
+          "Chord Voicing..."}},
+        {"Options", CommandMenus::optionsMenu(c),
+         {"Precount...", "Reference Tones...|T", "Visual Transpose...", "Chord Audition...", "Chord Symbols...",
+          "Output...", "-#Musical Note Visualizer", ">Full Piano Keyboard", ">$Compact Keyboard", ">Split Keyboard",
+          ">Split Notes", ">Note-Octave Matrix", "Musical Note Visualizer Options...",
+          "-Show Chord Notes In Chord Selector", "#Show Actual & Total Time", "#Show Bar Numbers", "-More..."}},
+        {"Help", CommandMenus::helpMenu(c),
+         {"Help", "Hot Keys", "Troubleshooting - No Sound", "Troubleshooting - Out Of Tune", "About",
+          "-^W e b s i t e :", "-Home", "Videos", "Support", "Check For Updates"}},
+        {"Chord", CommandMenus::chordMenu(c, 1),
+         {"Change Chord...", "Transpose...", "@Split", "-Insert", "Delete", "-Cut", "Copy", "@Paste On Left",
+          "@Paste On Right"}},
+        {"Page area", CommandMenus::pageAreaMenu(c),
+         {"@Cut Chords|Ctrl+X", "@Copy Chords|Ctrl+C", "@Paste Chords|Ctrl+V", "@Delete Chords|Del",
+          "Select All Chords On Page|Ctrl+A"}},
+        {"Loop", CommandMenus::loopMenu(c, 2),
+         {"Loop From This Bar", "Loop To This Bar", "-Activate Loop|L", "@Clear Loop|C"}},
+        {"Slot", CommandMenus::sequenceSlotMenu(c, 1),
+         {"Change Page...", "-Insert Page Into Sequence", "Delete Page From Sequence",
+          "-Edit Page Sequence As Text...", "Clear Page Sequence"}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        EXPECT_EQ(textsOf(k.menu), k.texts);
+    }
+}
+
+TEST_F(CommandMenusTest, ItemsRunTheirCommandsAndFollowTheState) {
+    // Edit: Select All, then the Cut item of the page area menu cuts.
+    CommandMenu edit = CommandMenus::editMenu(*commands);
+    ASSERT_EQ(edit[10].id, C::SelectAllChords);
+    EXPECT_TRUE(commands->run(edit[10].id, edit[10].args));
+    CommandMenu area = CommandMenus::pageAreaMenu(*commands);
+    EXPECT_EQ(area[0].text, "Cut Chords|Ctrl+X");
+    EXPECT_TRUE(commands->run(area[0].id, area[0].args));
+    EXPECT_EQ(shownPage().chordCount(), 0);
+    edit = CommandMenus::editMenu(*commands);
+    EXPECT_EQ(edit[0].text, "Undo: Cut chords|Ctrl+Z");
+    EXPECT_EQ(edit[8].text, "Paste Chords|Ctrl+V");
+    // The loop menu's bar reaches its command.
+    const CommandMenu loop = CommandMenus::loopMenu(*commands, 1);
+    EXPECT_TRUE(commands->run(loop[0].id, loop[0].args));
+    EXPECT_EQ(app->core.loopStart, 1);
+    EXPECT_EQ(CommandMenus::loopMenu(*commands, 1)[2].text, "-Deactivate Loop|L");
+    // Every item of the bar menus names a command with a handler.
+    for (int index = 0; index < 5; ++index) {
+        for (const CommandMenuItem& item : CommandMenus::barMenu(*commands, index)) {
+            SCOPED_TRACE(item.text);
+            EXPECT_NE(AppCommands::row(item.id).run, nullptr);
+        }
+    }
+}
