@@ -40,7 +40,7 @@ protected:
     }
     void TearDown() override { app->detach(); }
 
-    Grooveloom& engine() { return app->engine(); }
+    Grooveloom& engine() { return *app->engine(); }
     TFdialog& box() { return app->messageBoxes()->box(); }
 
     /// Clicks a named button of the open box as the pointer would.
