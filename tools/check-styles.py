@@ -317,7 +317,7 @@ def main():
     styles = {int(os.path.basename(p)[:-4]): p for p in files if os.path.basename(p)[:-4].isdigit()}
     numbers = args.numbers or sorted(styles)
     header = f"{'no':>3} {'style':<22} {'metre':<8} {'bpm':>3}  {'notes per track':<27}" \
-             f" {'bass':>7} {'chords':>7} {'rms dB':>6} {'clash':>5} {'bars':>4} {'gap':>3} {'levels':>14}  result"
+             f" {'bass':>7} {'chords':>7} {'rms dB':>6} {'clash':>5} {'bars':>4} {'gap':>3} {'levels':>17}  result"
     print(header)
     print("-" * len(header))
     failures = 0
@@ -403,7 +403,7 @@ def main():
             else:
                 spread = max(levels.values()) - min(levels.values())
                 summary["spread"][number] = spread
-                levels_text = "/".join(f"{levels[p]:.0f}" for p in ("Drums", "Bass", "Chords"))
+                levels_text = "/".join(f"{levels[p]:.1f}" for p in ("Drums", "Bass", "Chords"))
                 if spread > 4.0:
                     problems.append(f"parts {spread:.1f} dB apart (drums/bass/chords {levels_text})")
         if args.png and notes:
@@ -411,7 +411,7 @@ def main():
         span = lambda keys: f"{min(keys)}-{max(keys)}" if keys else "-"
         print(f"{number:>3} {style['name'][:22]:<22} {metre(style):<8} {style['bpm']:>3}  "
               f"{' '.join(f'{c:>3}' for c in counts):<27} {span(bass_range):>7} {span(chord_range):>7} "
-              f"{rms_text:>6} {clash_text:>5} {bars_text:>4} {gap_text:>3} {levels_text:>14}  "
+              f"{rms_text:>6} {clash_text:>5} {bars_text:>4} {gap_text:>3} {levels_text:>17}  "
               f"{'ok' if not problems else 'FAIL: ' + '; '.join(problems)}")
         failures += bool(problems)
 

@@ -204,7 +204,7 @@ mode=2
 prog=52
 vol=46
 pan=72
-key=0
+key=12
 fillBassNotes=0
 fillSusNotes=1
 fillEmptyChords=0
@@ -215,15 +215,12 @@ susVolume=100
 <arp>
 length=24
 strumHeight=5
-72;70;0;11
 73;70;0;11
 74;70;0;11
 75;70;0;11
-72;66;12;5
 73;66;12;5
 74;66;12;5
 75;66;12;5
-73;70;18;5
 74;70;18;5
 75;70;18;5
 76;70;18;5

@@ -229,7 +229,7 @@ mode=2
 prog=91
 vol=36
 pan=76
-key=0
+key=12
 fillBassNotes=0
 fillSusNotes=1
 fillEmptyChords=0
@@ -240,11 +240,9 @@ susVolume=100
 <arp>
 length=32
 strumHeight=5
-72;60;0;16
 73;60;0;16
 74;60;0;16
 75;60;0;16
-73;58;16;16
 74;58;16;16
 75;58;16;16
 76;58;16;16

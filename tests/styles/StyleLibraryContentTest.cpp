@@ -479,3 +479,48 @@ TEST(StyleLibraryContentTest, DrumsPlayPhrasesRatherThanOneBarLoops) {
     std::sort(distinct.begin(), distinct.end());
     EXPECT_GE(distinct[distinct.size() / 2], 4) << "median different drum bars in 16";
 }
+
+TEST(StyleLibraryContentTest, ChordLayersKeepTheirOwnRegisters) {
+    // Pads sit well above the comp, and no two layers strike one voicing at once.
+    const Styles styles(stylesFolder);
+    for (int i = 0; i < styles.count(); ++i) {
+        const StyleFile& shipped = styles.styleAt(i);
+        if (!isBandStyle(shipped)) continue;
+        SCOPED_TRACE(shipped.name);
+        RenderHarness band;
+        band.style = shipped;
+        band.applyStyle();
+        std::map<int, std::vector<int>> keysOfLayer;
+        int doubled = 0;
+        for (const TimedChord& timed : measuringProgression(shipped.isThreeFour())) {
+            band.setChord(timed.chord);
+            const int steps = timed.beats * shipped.stepsPerBeat;
+            for (int s = 0; s < steps; ++s) {
+                std::map<int, std::set<int>> struck;
+                for (const HeardNote& note : band.step(s == 0, s == 0, false, false, s == steps - 1)) {
+                    const StyleTrack& track = band.style.tracks.get(note.track);
+                    if (track.type != StyleTrack::MappedChords && track.type != StyleTrack::VoicedChords) continue;
+                    keysOfLayer[track.abc].push_back(note.key);
+                    struck[note.track].insert(note.key);
+                }
+                for (auto a = struck.begin(); a != struck.end(); ++a) {
+                    for (auto b = std::next(a); b != struck.end(); ++b) {
+                        if (a->second.size() >= 3 && a->second == b->second) ++doubled;
+                    }
+                }
+            }
+        }
+        EXPECT_EQ(doubled, 0) << "two layers strike the same voicing";
+        const StyleTrack* pad = nullptr;
+        for (const StyleTrack* track : playing(shipped)) {
+            if (track->abc == StyleTrack::LayerA && track->type == StyleTrack::VoicedChords) pad = track;
+        }
+        if (pad == nullptr || keysOfLayer[StyleTrack::LayerB].empty()) continue;
+        auto median = [](std::vector<int> keys) {
+            std::sort(keys.begin(), keys.end());
+            return keys[keys.size() / 2];
+        };
+        EXPECT_GE(median(keysOfLayer[StyleTrack::LayerA]), median(keysOfLayer[StyleTrack::LayerB]) + 7)
+            << "the pad should sit about an octave above the comp";
+    }
+}

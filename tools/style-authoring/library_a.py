@@ -274,8 +274,10 @@ def jazz_blues():
                               [48, 52, 57, 55], [60, 64, 60, 57], [48, 43, 52, 55], [60, 57, 55, 43]]), vol=104),
         pad(48, 12, vol=44, pan=30, vel=62),
         comp(0, 24, "0 60 74 2, 5 60 66 1, 14 60 70 1, 20 60 64 2", vol=78, pan=62, fillEmptyChords=1),
-        arp(26, 12, 4, "0 72+73+74+75 70 2, 3 72+73+74+75 62 2, 6 72+73+74+75 68 2, 9 72+73+74+75 62 2",
-            mode=1, vol=54, pan=76)))
+        # Four to the bar on three-note shells (root, third, sixth or seventh)
+        # an octave under the piano.
+        arp(26, 12, 0, "0 60+64+69 70 1.5, 3 60+64+69 60 1.2, 6 60+64+69 66 1.5, 9 60+64+69 60 1.2",
+            voiced=False, mode=1, vol=60, pan=76, key=-12)))
 
     out.append(Style(41, "Jazz Ballad", "Jazz+Blues", 64, stepsPerBeat=3, autoCymbal=0).add(
         drums(12,
@@ -322,7 +324,7 @@ def jazz_blues():
         pad(16, 12, vol=50, pan=30, vel=74, mode=3),
         comp(0, 12, "0 60 82 1, 2 60 58 1, 3 60 76 1, 5 60 60 1, 6 60 80 1, 8 60 58 1, 9 60 76 1,"
                     "11 60 60 1", vol=68, pan=60),
-        arp(52, 24, 4, "0 72+73+74+75 70 11, 12 72+73+74+75 66 5, 18 73+74+75+76 70 5",
+        arp(52, 24, 4, "0 73+74+75 70 11, 12 73+74+75 66 5, 18 74+75+76 70 5",
             vol=46, pan=72)))
 
     out.append(Style(45, "Gospel Waltz", "Jazz+Blues", 84, stepsPerBeat=3, beats=3).add(

@@ -339,6 +339,8 @@ def arp(prog, length, height, text, vol=65, pan=75, mode=2, voiced=True, **kw):
     track = Track(kind, mode, prog, vol, pan, abc=3, length=length, notes=notes(text), **kw)
     # The spread is at least as wide as the highest voice the part names.
     track.strumHeight = max(height, spread_needed(track)) if voiced else 0
+    # An octave named here is the style's own choice of register.
+    track.fixed_register = "key" in kw
     return track
 
 
@@ -346,6 +348,88 @@ def spread_needed(track):
     """The spread a voiced part needs so that every voice it names exists."""
     voices = [n.key - 72 for n in track.notes if n.key >= 72]
     return max(voices) + 1 if voices else 0
+
+
+def _invert(voicing, steps):
+    v = list(voicing)
+    for _ in range(abs(steps)):
+        p = v[-1] + 1 if steps > 0 else v[0] - 1
+        while not any((p - x) % 12 == 0 for x in v):
+            p += 1 if steps > 0 else -1
+        v = v[1:] + [p] if steps > 0 else [p] + v[:-1]
+    return v
+
+
+def _spread(base, height):
+    v = list(base)
+    while len(v) < 10:
+        p = v[-1] + 1
+        while not any((p - x) % 12 == 0 for x in v):
+            p += 1
+        v.append(p)
+    while v[height - 1] < 30:
+        v = _invert(v, 1)
+    return v
+
+
+# Triads the register estimate plays a part over: root, signed root, minor flag.
+_ESTIMATE_CHORDS = ((0, 0, False), (9, -3, True), (5, -7, False), (7, -5, False), (2, 2, True))
+
+
+def estimated_register(track, lowest=False):
+    """The median key (or with lowest, the lowest key) a chord part plays
+    over a few common triads, the way the renderer places voicings (voices
+    in one register, whole chords below the octave 30 above C, mapped notes
+    moved to the root)."""
+    keys = []
+    for root, signed, minor in _ESTIMATE_CHORDS:
+        base = [root, root + (3 if minor else 4), root + 7, root + 12]
+        for n in track.notes:
+            if n.key < 60:
+                continue
+            if track.type == 3 and n.key == 60:
+                v = list(base)
+                while v[-1] < 30:
+                    v = _invert(v, 1)
+                keys += [x + 36 for x in v]
+            elif track.type == 3:
+                keys.append(_spread(base, track.strumHeight)[n.key - 72] + 36)
+            else:
+                keys.append(n.key - (1 if minor and n.key % 12 == 4 else 0) + signed)
+    keys.sort()
+    if not keys:
+        return None
+    return (keys[0] if lowest else keys[len(keys) // 2]) + track.key
+
+
+def register_choices(prog):
+    """Octave shifts that keep an instrument where it sounds well."""
+    if 24 <= prog <= 31:
+        return (-12, 0)
+    if prog <= 7 or 16 <= prog <= 23 or prog == 46:
+        return (0, -12, 12)
+    return (0, 12)
+
+
+def place_arpeggio(tracks):
+    """Moves the arpeggio layer by octaves to the register farthest from the
+    pad and the comp (first choice wins a tie)."""
+    layer = {t.abc: t for t in tracks if t.type in (2, 3) and t.mode != 0}
+    arpeggio = layer.get(3)
+    others = [estimated_register(t) for a, t in layer.items() if a != 3]
+    others = [r for r in others if r is not None]
+    if arpeggio is None or not others or getattr(arpeggio, "fixed_register", False):
+        return
+    arpeggio.key = 0
+    centre, bottom = estimated_register(arpeggio), estimated_register(arpeggio, lowest=True)
+    if centre is None:
+        return
+    # Nothing below G2: lower than that an arpeggio muddies the bass.
+    # Mapped notes are written no higher than C6 above the track's key.
+    top = max(n.key for n in arpeggio.notes) if arpeggio.type == 2 else 0
+    choices = [k for k in register_choices(arpeggio.prog) if bottom + k >= 43 and top + k <= 84] or [0]
+    distances = lambda k: [abs(centre + k - r) for r in others]
+    arpeggio.key = max(choices, key=lambda k: (min(distances(k)), sum(distances(k))))
 
 
 class Style:
@@ -365,6 +449,17 @@ class Style:
                 elif track.type == 1 and track.mode != 0:
                     phrase_bass(track, self.stepsPerBar, self.stepsPerBeat)
         self.tracks += tracks
+        if phrase and self.category != CATEGORY["Training"]:
+            place_arpeggio(self.tracks)
+        return self
+
+    def balance(self, drums_db=0.0, bass_db=0.0, chords_db=0.0):
+        """Trims the track volumes of drums, bass and chord parts by decibels
+        (the synthesizer's volume controller gives 40 log10 of its value)."""
+        for track in self.tracks:
+            trim = drums_db if track.type == 0 else bass_db if track.type == 1 else chords_db
+            if trim and track.mode != 0 or trim and track.type == 0:
+                track.vol = max(1, min(100, round(track.vol * 10 ** (trim / 40.0))))
         return self
 
     def text(self):
