@@ -13,8 +13,9 @@ set for 3/4 styles) with dominant, minor, half-diminished and slash chords:
   bars    different drum bars in the first 16 (the library fails when the
           median style plays fewer than 4)
   gap     semitones between the two closest chord layers (median keys)
-  levels  with --levels: RMS dB of drums/bass/chords each rendered alone
-          (fails when they lie more than 4 dB apart)
+  levels  with --levels: RMS dB of drums/bass/chords each played alone and
+          synthesized with the program's sound font (fails when they lie more
+          than 4 dB apart)
 With --png it also draws a piano roll of each render for the style's author.
 
 Usage: tools/check-styles.sh [--exe PATH] [--out DIR] [--no-wav] [--levels] [--png] [N ...]
@@ -266,8 +267,83 @@ def write_session(path, session):
         f.write(session.text())
 
 
+SOUND_FONTS = ("/usr/share/sounds/sf2/default-GM.sf2", "/usr/share/sounds/sf2/FluidR3_GM.sf2",
+               "/usr/share/sounds/sf2/TimGM6mb.sf2")
+
+
+def synthesize(midi_path, wav_path, sample_rate=44100):
+    """Renders a MIDI file with the FluidSynth library and the sound font the
+    program uses, without the program's peak normalisation (which brings
+    every WAV it writes to the same peak and so hides the level of a part
+    rendered alone), to a 16-bit WAV file."""
+    import ctypes
+    import mido
+    import wave
+    lib = ctypes.CDLL("libfluidsynth.so.3")
+    lib.new_fluid_settings.restype = ctypes.c_void_p
+    lib.new_fluid_synth.restype = ctypes.c_void_p
+    lib.new_fluid_synth.argtypes = [ctypes.c_void_p]
+    lib.fluid_settings_setnum.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_double]
+    lib.fluid_settings_setint.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+    for name in ("fluid_synth_sfload",):
+        getattr(lib, name).argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+    for name in ("fluid_synth_noteon", "fluid_synth_cc"):
+        getattr(lib, name).argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int, ctypes.c_int]
+    for name in ("fluid_synth_noteoff", "fluid_synth_program_change", "fluid_synth_pitch_bend"):
+        getattr(lib, name).argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int]
+    lib.fluid_synth_write_s16.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_void_p, ctypes.c_int,
+                                          ctypes.c_int, ctypes.c_void_p, ctypes.c_int, ctypes.c_int]
+    lib.delete_fluid_synth.argtypes = [ctypes.c_void_p]
+    lib.delete_fluid_settings.argtypes = [ctypes.c_void_p]
+    font = next((f for f in SOUND_FONTS if os.path.exists(f)), None)
+    if font is None:
+        return False
+    settings = lib.new_fluid_settings()
+    lib.fluid_settings_setnum(settings, b"synth.sample-rate", float(sample_rate))
+    lib.fluid_settings_setint(settings, b"synth.cpu-cores", 1)
+    synth = lib.new_fluid_synth(settings)
+    lib.fluid_synth_sfload(synth, font.encode(), 1)
+    frames = bytearray()
+
+    def render(count):
+        while count > 0:
+            chunk = min(count, 4096)
+            buffer = (ctypes.c_int16 * (2 * chunk))()
+            lib.fluid_synth_write_s16(synth, chunk, buffer, 0, 2, buffer, 1, 2)
+            frames.extend(bytes(buffer))
+            count -= chunk
+
+    done = 0
+    now = 0.0
+    for message in mido.MidiFile(midi_path):
+        now += message.time
+        target = int(now * sample_rate)
+        render(target - done)
+        done = max(done, target)
+        if message.type == "note_on":
+            lib.fluid_synth_noteon(synth, message.channel, message.note, message.velocity)
+        elif message.type == "note_off":
+            lib.fluid_synth_noteoff(synth, message.channel, message.note)
+        elif message.type == "control_change":
+            lib.fluid_synth_cc(synth, message.channel, message.control, message.value)
+        elif message.type == "program_change":
+            lib.fluid_synth_program_change(synth, message.channel, message.program)
+        elif message.type == "pitchwheel":
+            lib.fluid_synth_pitch_bend(synth, message.channel, message.pitch + 8192)
+    render(sample_rate)
+    lib.delete_fluid_synth(synth)
+    lib.delete_fluid_settings(settings)
+    with wave.open(wav_path, "wb") as out:
+        out.setnchannels(2)
+        out.setsampwidth(2)
+        out.setframerate(sample_rate)
+        out.writeframes(bytes(frames))
+    return True
+
+
 def part_levels(exe, config, data, number, out, three_four):
-    """RMS level in dB of drums, bass and chords, each rendered alone."""
+    """RMS level in dB of drums, bass and chords, each played alone over the
+    first measuring page and synthesized without normalisation."""
     levels = {}
     for part in ("Drums", "Bass", "Chords"):
         mix = {f"vol{p}": ("0.8" if p == part else "0") for p in ("Drums", "Bass", "Chords")}
@@ -277,8 +353,9 @@ def part_levels(exe, config, data, number, out, three_four):
         session.slots = [0]
         path = os.path.join(out, f"{number:03d}-{part}.grs")
         write_session(path, session)
+        midi = os.path.join(out, f"{number:03d}-{part}.mid")
         wav = os.path.join(out, f"{number:03d}-{part}.wav")
-        if render(exe, config, data, number, path, wav):
+        if render(exe, config, data, number, path, midi) or not synthesize(midi, wav):
             return None
         levels[part] = decibels(audio_levels(wav)[1])
     return levels

@@ -13,12 +13,15 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import library_a  # noqa: E402
 import library_b  # noqa: E402
+from balance import TRIMS  # noqa: E402
 from generated import ROOT, write_or_check  # noqa: E402
 
 
 def all_styles():
     styles = (library_a.pop() + library_a.rock() + library_a.jazz_blues() + library_b.synth()
               + library_b.country() + library_b.world() + library_b.extra() + library_b.training())
+    for style in styles:
+        style.balance(*TRIMS.get(style.number, (0.0, 0.0, 0.0)))
     numbers = [s.number for s in styles]
     duplicates = {n for n in numbers if numbers.count(n) > 1}
     if duplicates:
