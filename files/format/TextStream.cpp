@@ -160,12 +160,14 @@ bool TextStream::findBlock(const Text_& source, std::string_view tag, std::size_
     int start = -1;
     for (int i = static_cast<int>(from); i <= source.top(); ++i) {
         const std::string& line = source.get(i);
-        if (start >= 0 && line.find(close) != std::string::npos) {
+        // A tag is a whole line. A value line always starts with its key, so
+        // a text value holding a tag can never be taken for one.
+        if (start >= 0 && line == close) {
             begin = start;
             end = i;
             return true;
         }
-        if (line.find(open) != std::string::npos) start = i;
+        if (line == open) start = i;
     }
     return false;
 }

@@ -82,7 +82,8 @@ public:
 
     /// Finds the first complete block `tag` in `source` at or after line
     /// `from`: `begin` and `end` are the indexes of its opening and closing
-    /// lines. A later opening line before the closing one replaces an earlier.
+    /// lines, which must be exactly "<tag>" and "</tag>". A later opening line
+    /// before the closing one replaces an earlier.
     static bool findBlock(const Text_& source, std::string_view tag, std::size_t from, int& begin, int& end);
 
 private:

@@ -199,6 +199,27 @@ TEST(SessionFileTest, VariationEditsSurviveSaveAndReopen) {
     EXPECT_EQ(plain.find("Choice="), std::string::npos);
 }
 
+TEST(SessionFileTest, NotesAndLinksHoldingTagsKeepTheSession) {
+    for (const char* text : {"see <Grooveloom Session> header", "<Grooveloom Session>", "</Grooveloom Session>",
+                             "</sessionNotes>", "<sessionNotes>", "</chord page 0>", "<pageSlots>"}) {
+        SCOPED_TRACE(text);
+        GrCore core;
+        fillSession(core);
+        core.sessionNotes.add(text);
+        core.sessionNotes.add("last line");
+        core.sessionLinks[0] = text;
+        const std::string written = SessionFile::writeText(core);
+        GrCore loaded;
+        std::string version;
+        ASSERT_TRUE(SessionFile::readText(loaded, written, version));
+        EXPECT_EQ(loaded.tempo(), 96);
+        EXPECT_EQ(loaded.pages, core.pages);
+        EXPECT_EQ(loaded.pageSequence, core.pageSequence);
+        EXPECT_EQ(loaded.sessionNotes, core.sessionNotes);
+        EXPECT_EQ(loaded.sessionLinks, core.sessionLinks);
+    }
+}
+
 TEST(SessionFileTest, SavingTwiceWritesIdenticalFiles) {
     TempFolder folder;
     GrCore core;

@@ -223,16 +223,27 @@ TEST(TextStreamTest, ListsAndNestedObjects) {
     }
 }
 
-TEST(TextStreamTest, ATextEqualToTheClosingLineEndsTheBlockEarly) {
-    Settings written;
-    written.lead.name = "</lead>";
-    written.lead.pitch = 50;
-    const std::string text = saveToText(written, "Test");
-    Settings read;
-    read.lead.pitch = 1;
-    ASSERT_TRUE(loadFromText(read, "Test", text));
-    EXPECT_EQ(read.lead.name, "C") << "values are not escaped, so the name line closes the block";
-    EXPECT_EQ(read.lead.pitch, 50);
+TEST(TextStreamTest, TextsHoldingTagsReadBackIntact) {
+    // Tags are whole lines; a value line starts with its key, so no text can
+    // open or close a block.
+    for (const char* text : {"</lead>", "<lead>", "</Test>", "<Test>", "see <Test> header", "</numbers>"}) {
+        SCOPED_TRACE(text);
+        Settings written;
+        written.lead.name = text;
+        written.lead.pitch = 50;
+        written.count = 4;
+        written.numbers.add(8);
+        written.words.add(text);
+        const std::string saved = saveToText(written, "Test");
+        Settings read;
+        read.lead.pitch = 1;
+        ASSERT_TRUE(loadFromText(read, "Test", saved));
+        EXPECT_EQ(read.lead.name, text);
+        EXPECT_EQ(read.lead.pitch, 50);
+        EXPECT_EQ(read.count, 4);
+        EXPECT_EQ(std::vector<int>(read.numbers.begin(), read.numbers.end()), std::vector<int>{8});
+        EXPECT_EQ(lineVector(read.words), std::vector<std::string>{text});
+    }
 }
 
 TEST(TextStreamTest, ReadingLeavesTheWholeLinesInTheObject) {
