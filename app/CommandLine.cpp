@@ -15,7 +15,7 @@ bool parseSeconds(const std::string& text, double& out) {
     const char* first = text.data();
     const char* last = first + text.size();
     const auto result = std::from_chars(first, last, out);
-    return result.ec == std::errc() && result.ptr == last && out >= 0 && out < 1e7;
+    return result.ec == std::errc() && result.ptr == last && out > 0 && out < 1e7;
 }
 
 }  // namespace
@@ -36,10 +36,14 @@ std::string usageText() {
            "      --seed N          seed for the accompaniment's random choices\n"
            "      --style N         with -o or --play: apply style N first\n"
            "      --tempo BPM       with -o or --play: set the tempo first (20 to 220)\n"
-           "      --play            play SESSION with no window until the song ends (or Ctrl+C)\n"
-           "      --seconds S       with --play: stop after S seconds\n"
+           "      --play            play SESSION once through with no window, until the song ends\n"
+           "                        (or Ctrl+C); cannot be combined with -o\n"
+           "      --repeat          with --play: keep the session's repeat mode and loop region\n"
+           "                        (the song may then play until stopped)\n"
+           "      --seconds S       with --play: stop after S seconds (S greater than 0)\n"
            "      --device N|NAME|none\n"
-           "                        with --play: output device (\"none\" discards the messages)\n"
+           "                        with --play: output device as --list-devices shows it (-1 the\n"
+           "                        mapper; a part of a name will do; \"none\" discards the messages)\n"
            "      --trace-midi FILE with --play: write every message sent to the device as\n"
            "                        \"<microseconds since start> <status> <data1> <data2>\"\n"
            "      --list-devices    print the output devices, numbered as in the options\n"
@@ -87,6 +91,8 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& arguments) {
             line.listDevices = true;
         } else if (argument == "--play") {
             line.play = true;
+        } else if (argument == "--repeat") {
+            line.keepRepeat = true;
         } else if (argument == "-o" || argument == "--export") {
             if (!takeValue(line.exportPath) || line.exportPath.empty()) return fail(argument + " needs a file name");
         } else if (argument == "--midi-format") {
@@ -103,10 +109,12 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& arguments) {
             line.tempo = static_cast<int>(number);
         } else if (argument == "--seconds") {
             double seconds = 0;
-            if (!takeValue(value) || !parseSeconds(value, seconds)) return fail("--seconds takes a number of seconds");
+            if (!takeValue(value) || !parseSeconds(value, seconds))
+                return fail("--seconds takes a number of seconds greater than 0");
             line.seconds = seconds;
         } else if (argument == "--device") {
-            if (!takeValue(line.device) || line.device.empty()) return fail("--device needs a number, a name or none");
+            if (!takeValue(line.device) || line.device.find_first_not_of(" \t") == std::string::npos)
+                return fail("--device needs a number, a name or none");
         } else if (argument == "--trace-midi") {
             if (!takeValue(line.traceMidiPath) || line.traceMidiPath.empty()) return fail("--trace-midi needs a file name");
         } else if (argument == "--config-dir") {
@@ -125,8 +133,10 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& arguments) {
     }
     if ((line.style || line.tempo) && line.exportPath.empty() && !line.play)
         return fail("--style and --tempo work with -o or --play");
-    if ((line.seconds || !line.device.empty() || !line.traceMidiPath.empty()) && !line.play)
-        return fail("--seconds, --device and --trace-midi work with --play");
+    if ((line.seconds || !line.device.empty() || !line.traceMidiPath.empty() || line.keepRepeat) && !line.play)
+        return fail("--seconds, --device, --trace-midi and --repeat work with --play");
+    if (!line.exportPath.empty() && (line.play || line.listDevices))
+        return fail(std::string("-o cannot be combined with ") + (line.play ? "--play" : "--list-devices"));
     if ((!line.exportPath.empty() || line.play) && line.sessionPath.empty() && !line.help && !line.version)
         return fail(std::string(line.play ? "--play" : "-o") + " needs a session file");
     return result;

@@ -10,6 +10,7 @@ struct CommandLine {
     bool version = false;
     bool listDevices = false;
     bool play = false;
+    bool keepRepeat = false;           ///< --repeat: the session's repeat mode in --play
     std::string sessionPath;           ///< SESSION.grs, empty when none
     std::string exportPath;            ///< -o FILE
     std::optional<int> midiFormat;     ///< --midi-format 0|1

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "app/CommandLineSessionHost.h"
 #include "app/Grooveloom.h"
 #include "files/ChordTextExport.h"
 #include "files/MidiFileExport.h"
@@ -24,23 +25,6 @@ std::string lowerExtension(const std::string& path) {
     return extension;
 }
 
-/// The session flows on the application object, with reports on standard error.
-class CommandLineSessionHost : public SessionHost {
-public:
-    CommandLineSessionHost(Grooveloom& app, std::ostream& err) : app_(app), err_(err) {}
-
-    void stopPlayback() override {
-        if (app_.transport.running()) app_.transport.togglePlayback();
-    }
-    void sessionReset() override { app_.resetForSession(); }
-    void applySessionStyle() override { app_.applyStyle(-1, false, false, false); }
-    void show(const Llist<std::string>& lines) override { err_ << joinLines(lines); }
-
-private:
-    Grooveloom& app_;
-    std::ostream& err_;
-};
-
 }  // namespace
 
 int runExportCommand(const CommandLine& commandLine, const AppPaths& paths, std::ostream& out, std::ostream& err) {
@@ -56,6 +40,13 @@ int runExportCommand(const CommandLine& commandLine, const AppPaths& paths, std:
     setup.paths = paths;
     setup.saveSettingsOnExit = false;  // an export never changes the user's settings
     Grooveloom app(setup);
+    printStartupNotices(app, err);
+    // Music without a style would be an empty file reported as a success.
+    const bool needsStyle = type != "grs" && type != "txt";
+    if (needsStyle && app.styles.count() == 0) {
+        err << noStylesReport(app);
+        return 1;
+    }
     // The command line has no one to ask: a metre conversion goes ahead.
     app.confirmConversion = [](const Llist<std::string>&, bool) { return true; };
     if (commandLine.seed) app.random.seed(*commandLine.seed);
@@ -80,9 +71,10 @@ int runExportCommand(const CommandLine& commandLine, const AppPaths& paths, std:
 
     bool written = false;
     std::string reason;
+    const auto detail = [&target](const std::string& why) { return why.empty() ? target : target + ": " + why; };
     if (type == "grs") {
-        written = SessionFile::writeFile(app.core, target);
-        if (!written) err << joinLines(SessionFile::saveFailedReport());
+        written = SessionFile::writeFile(app.core, target, &reason);
+        if (!written) err << joinLines(SessionFile::saveFailedReport(detail(reason)));
     } else if (type == "txt") {
         ChordNameSettings naming;
         naming.sharpFlatMode = app.core.sharpFlatMode;
@@ -91,8 +83,9 @@ int runExportCommand(const CommandLine& commandLine, const AppPaths& paths, std:
         const ChordTextSession chart = ChordTextExport::fromCore(app.core, app.chordTypes, naming, session.fileName(),
                                                                  app.styles.currentStyle().name);
         written = ChordTextExport::write(target,
-                                         ChordTextExport::exportChordsText(chart, ChordTextSettings::fromOptions(app.options)));
-        if (!written) err << joinLines(SessionFile::saveFailedReport());
+                                         ChordTextExport::exportChordsText(chart, ChordTextSettings::fromOptions(app.options)),
+                                         &reason);
+        if (!written) err << joinLines(SessionFile::saveFailedReport(detail(reason)));
     } else {
         MidiExportSettings settings = MidiExportSettings::fromOptions(app.options);
         if (commandLine.midiFormat) settings.format = *commandLine.midiFormat;
@@ -104,8 +97,8 @@ int runExportCommand(const CommandLine& commandLine, const AppPaths& paths, std:
             });
             if (!written) err << "grooveloom: cannot write " << target << ": " << reason << "\n";
         } else {
-            written = exporter.exportFile(target, settings);
-            if (!written) err << joinLines(MidiFileExport::exportFailedReport());
+            written = exporter.exportFile(target, settings, &reason);
+            if (!written) err << joinLines(MidiFileExport::exportFailedReport(detail(reason)));
         }
     }
     return written ? 0 : 1;

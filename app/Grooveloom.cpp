@@ -93,6 +93,14 @@ Grooveloom::~Grooveloom() {
     }
 }
 
+Llist<std::string> Grooveloom::startupNotices() const {
+    Llist<std::string> notices;
+    for (const std::string& notice : {options.damagedNotice, customStyleMixes.damagedNotice, styles.loadNotice()}) {
+        if (!notice.empty()) notices.add(notice);
+    }
+    return notices;
+}
+
 void Grooveloom::bringUpOutput() {
     const Llist<std::string> names = midi.deviceNames();
     if (options.midiDevice == -2) options.midiDevice = Lmidi::defaultDevice(names);

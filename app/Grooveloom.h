@@ -148,6 +148,11 @@ public:
     /// with every note ended. The loop's sleeps are the main loop's.
     void runHeadless(double maxSeconds, const std::function<bool()>& stopRequested = {});
 
+    /// What went wrong while the settings and styles were read (a damaged
+    /// settings file kept aside, style files left out), one line each, for
+    /// the user to be told once at start.
+    Llist<std::string> startupNotices() const;
+
     /// Answers the metre conversion question when there is no view.
     ConfirmRequest confirmConversion;
 

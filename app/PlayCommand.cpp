@@ -1,8 +1,14 @@
 #include "app/PlayCommand.h"
 
-#include <csignal>
-#include <fstream>
+#include <signal.h>
 
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+#include "app/CommandLineSessionHost.h"
 #include "app/Grooveloom.h"
 #include "files/SessionFile.h"
 #include "files/format/TextStream.h"
@@ -17,7 +23,7 @@ class PlayDeviceList : public MidiDeviceList {
 public:
     MidiDeviceList* system = nullptr;  ///< null with --device none
     bool discard = false;              ///< --device none
-    int chosen = -1000;                ///< a device chosen on the command line
+    int chosen = noDevice;             ///< a device chosen on the command line
     std::ostream* trace = nullptr;
 
     Llist<std::string> names() override { return system != nullptr ? system->names() : Llist<std::string>(); }
@@ -26,34 +32,43 @@ public:
         if (discard || system == nullptr) {
             device = createNullMidiDevice();
         } else {
-            device = system->open(chosen != -1000 ? chosen : id);
+            device = system->open(chosen != noDevice ? chosen : id);
         }
         if (trace == nullptr) return device;
         return std::make_unique<TraceMidiOutput>(std::move(device), *trace);
     }
 };
 
-/// The device index named by --device: a number, else a name (exact, then
-/// contained); -1 when nothing matches.
+}  // namespace
+
 int findDevice(const std::string& wanted, const Llist<std::string>& names) {
+    // Numbered and named as --list-devices shows them: -1 is the mapper.
+    if (wanted == "-1" || wanted == mapperName) return -1;
     bool numeric = !wanted.empty();
     for (const char c : wanted) numeric = numeric && c >= '0' && c <= '9';
     if (numeric) {
         const int index = wanted.size() < 6 ? std::stoi(wanted) : -1;
-        return index >= 0 && index < names.count() ? index : -1;
+        return index >= 0 && index < names.count() ? index : noDevice;
     }
     for (int i = 0; i < names.count(); ++i) {
         if (names.get(i) == wanted) return i;
     }
+    // Part of a name will do, but only a part that says something.
+    if (wanted.find_first_not_of(" \t") == std::string::npos) return noDevice;
     for (int i = 0; i < names.count(); ++i) {
         if (names.get(i).find(wanted) != std::string::npos) return i;
     }
-    return -1;
+    return noDevice;
 }
+
+namespace {
 
 volatile std::sig_atomic_t interruptRequested = 0;
 
 extern "C" void onInterrupt(int) { interruptRequested = 1; }
+
+// The signals that end a play as Ctrl+C does: with every note ended and the trace complete.
+constexpr int stopSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 
 }  // namespace
 
@@ -70,7 +85,7 @@ int runPlayCommand(const CommandLine& commandLine, const AppPaths& paths, std::o
     }
     if (!commandLine.device.empty() && !devices.discard) {
         devices.chosen = findDevice(commandLine.device, devices.names());
-        if (devices.chosen < 0) {
+        if (devices.chosen == noDevice) {
             err << "grooveloom: no MIDI output device \"" << commandLine.device << "\" (see --list-devices)\n";
             return 1;
         }
@@ -90,18 +105,27 @@ int runPlayCommand(const CommandLine& commandLine, const AppPaths& paths, std::o
     setup.devices = &devices;
     setup.saveSettingsOnExit = false;
     Grooveloom app(setup);
+    printStartupNotices(app, err);
+    if (app.styles.count() == 0) {
+        err << noStylesReport(app);
+        return 1;
+    }
     app.bringUpOutput();
     if (commandLine.seed) app.random.seed(*commandLine.seed);
 
-    std::string version;
-    if (!SessionFile::readFile(app.core, commandLine.sessionPath, version)) {
-        std::ifstream probe(commandLine.sessionPath);
-        err << joinLines(probe ? SessionFile::openFailedReport() : SessionFile::fileNotFoundReport());
-        return 1;
+    // The same flow and reports as the export command.
+    CommandLineSessionHost host(app, err);
+    SessionFile session(app.core, app.options, app.styles, app.history, host, paths.samplesDir(), paths.documentsDir);
+    if (!session.openSession(commandLine.sessionPath)) return 1;
+    if (!commandLine.keepRepeat) {
+        // Once through, to the end of the song, unless the session's own
+        // repeat mode is asked for.
+        app.core.loopMode = 2;
+        app.core.loopRegionActive = false;
     }
     if (commandLine.style) {
         if (!app.styles.contains(*commandLine.style)) {
-            err << "grooveloom: no style numbered " << *commandLine.style << "\n";
+            err << joinLines(SessionFile::styleNotFoundNotice(*commandLine.style));
             return 1;
         }
         // As picking it in the style selector, with the metre question answered OK.
@@ -115,6 +139,20 @@ int runPlayCommand(const CommandLine& commandLine, const AppPaths& paths, std::o
     app.transport.reset();
     app.transport.startAt(0, true, false);
     app.runHeadless(commandLine.seconds.value_or(0.0), environment.interrupted);
+    if (traceFile.is_open()) {
+        // A trace cut short is a failure, not a success (a full disk, /dev/full).
+        const bool failedBefore = traceFile.fail();
+        errno = 0;
+        traceFile.flush();
+        const int code = errno;
+        traceFile.close();
+        if (failedBefore || traceFile.fail()) {
+            err << "grooveloom: cannot write the MIDI trace " << commandLine.traceMidiPath;
+            if (code != 0) err << ": " << std::strerror(code);
+            err << "\n";
+            return 1;
+        }
+    }
     return 0;
 }
 
@@ -123,8 +161,12 @@ int runPlayCommand(const CommandLine& commandLine, const AppPaths& paths, std::o
     environment.systemDevices = [] { return createSystemMidiDevices(); };
     environment.interrupted = [] { return interruptRequested != 0; };
     interruptRequested = 0;
-    const auto previous = std::signal(SIGINT, onInterrupt);
+    struct sigaction action {};
+    action.sa_handler = onInterrupt;
+    sigemptyset(&action.sa_mask);
+    struct sigaction previous[std::size(stopSignals)] {};
+    for (std::size_t i = 0; i < std::size(stopSignals); ++i) ::sigaction(stopSignals[i], &action, &previous[i]);
     const int status = runPlayCommand(commandLine, paths, out, err, environment);
-    std::signal(SIGINT, previous);
+    for (std::size_t i = 0; i < std::size(stopSignals); ++i) ::sigaction(stopSignals[i], &previous[i], nullptr);
     return status;
 }

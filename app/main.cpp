@@ -1,4 +1,5 @@
 #include <clocale>
+#include <csignal>
 #include <iostream>
 #include <string>
 #include <utility>
@@ -15,6 +16,9 @@ int main(int argc, char** argv) {
     // Real numbers in settings and sessions use the user's decimal separator.
     std::setlocale(LC_NUMERIC, "");
     std::setlocale(LC_CTYPE, "");
+    // A file size limit then makes a write fail with an error the program
+    // reports, instead of killing it with a half-written temporary file.
+    std::signal(SIGXFSZ, SIG_IGN);
 
     std::vector<std::string> arguments(argv + 1, argv + argc);
     const CommandLineResult parsed = parseCommandLine(arguments);

@@ -158,6 +158,6 @@ Llist<std::string> ChordTextExport::exportChordsText(const ChordTextSession& ses
     return spaced;
 }
 
-bool ChordTextExport::write(const std::string& path, const Llist<std::string>& lines) {
-    return writeFileAtomically(path, joinLines(lines));
+bool ChordTextExport::write(const std::string& path, const Llist<std::string>& lines, std::string* error) {
+    return writeFileAtomically(path, joinLines(lines), error);
 }

@@ -66,5 +66,5 @@ public:
 
     /// Writes `lines`, each followed by a line break, through a temporary
     /// file; false when the file cannot be written.
-    static bool write(const std::string& path, const Llist<std::string>& lines);
+    static bool write(const std::string& path, const Llist<std::string>& lines, std::string* error = nullptr);
 };

@@ -159,14 +159,19 @@ std::string MidiFileExport::build(const std::vector<MidiFileEvent>& events, cons
 }
 
 bool MidiFileExport::write(const std::string& path, const std::vector<MidiFileEvent>& events,
-                           const Llist<MidiFileTrackName>& trackNames, const MidiFileSettings& settings) {
-    return writeFileAtomically(path, build(events, trackNames, settings));
+                           const Llist<MidiFileTrackName>& trackNames, const MidiFileSettings& settings,
+                           std::string* error) {
+    return writeFileAtomically(path, build(events, trackNames, settings), error);
 }
 
-Llist<std::string> MidiFileExport::exportFailedReport() {
+Llist<std::string> MidiFileExport::exportFailedReport(const std::string& detail) {
     Llist<std::string> lines;
     lines.add("MIDI export failed.");
     lines.add("");
+    if (!detail.empty()) {
+        lines.add(detail);
+        lines.add("");
+    }
     lines.add("Possible reasons include:");
     lines.add("- The MIDI file is being used by another application.");
     lines.add("- Non-English characters in file name or (parent) folder names.");

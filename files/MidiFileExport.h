@@ -49,9 +49,11 @@ public:
                              const MidiFileSettings& settings);
 
     /// Writes the file whole through a temporary file; false (with the old
-    /// file untouched) when it cannot be created or written completely.
+    /// file untouched, and the reason in `error` when given) when it cannot be
+    /// created or written completely.
     static bool write(const std::string& path, const std::vector<MidiFileEvent>& events,
-                      const Llist<MidiFileTrackName>& trackNames, const MidiFileSettings& settings);
+                      const Llist<MidiFileTrackName>& trackNames, const MidiFileSettings& settings,
+                      std::string* error = nullptr);
 
     /// File ticks of a capture time: (96 / stepsPerBeat, whole) * time / 8.
     static std::uint32_t ticksOf(std::uint32_t time, int stepsPerBeat);
@@ -60,5 +62,5 @@ public:
     static std::string variableLength(std::uint32_t value);
 
     /// The report shown when the file could not be written.
-    static Llist<std::string> exportFailedReport();
+    static Llist<std::string> exportFailedReport(const std::string& detail = {});
 };

@@ -89,14 +89,23 @@ bool Options::load() {
     // is not worth the memory and time of reading it line by line.
     constexpr std::size_t largestFile = std::size_t(1) << 20;
     std::string contents;
-    if (!readWholeFile(path_, contents, largestFile)) return false;
-    return loadText(contents);
+    ReadResult read = readFileChecked(path_, contents, largestFile);
+    if (read.ok() && loadText(contents)) return true;
+    if (read.ok()) read = {ReadStatus::unreadable, "not an options file"};
+    // A damaged file is kept aside, so saving at exit does not write the
+    // defaults over the user's settings.
+    if (read.status != ReadStatus::missing) damagedNotice = keepDamagedFile(path_, read.reason);
+    return false;
 }
 
 bool Options::loadText(std::string_view contents) {
     setDefaults();
-    if (!loadFromText(*this, fileTag, contents)) {
+    int begin = 0;
+    int end = 0;
+    // A file cut short reads as defaults: it is damaged, not a choice of the user's.
+    if (!loadFromText(*this, fileTag, contents) || !findBlock(lines, fileTag, 0, begin, end)) {
         setDefaults();
+        lines.clear();
         return false;
     }
     // The lines are scratch space; a large damaged file need not stay in memory.

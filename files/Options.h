@@ -125,6 +125,10 @@ public:
 
     const std::string& path() const { return path_; }
 
+    /// Set when `load` found a file it could not read and moved it aside to
+    /// "options.cfg.damaged": the line that tells the user so.
+    std::string damagedNotice;
+
     void exchange() override;
 
     /// The frequency of A4 after master tune, truncated to 0.01, with two

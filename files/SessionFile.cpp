@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <system_error>
 
@@ -93,19 +95,19 @@ private:
     std::string& version_;
 };
 
-Llist<std::string> report(const char* title, std::initializer_list<const char*> reasons) {
+// A report: the title, the particular reason when known, then the usual ones.
+Llist<std::string> report(const char* title, const std::string& detail, std::initializer_list<const char*> reasons) {
     Llist<std::string> lines;
     lines.add(title);
     lines.add("");
+    if (!detail.empty()) {
+        lines.add(detail);
+        lines.add("");
+    }
     lines.add("Possible reasons include:");
     for (const char* reason : reasons)
         if (*reason) lines.add(std::string("- ") + reason);
     return lines;
-}
-
-bool fileExists(const std::string& path) {
-    struct stat info {};
-    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
 std::string folderOf(const std::string& path) {
@@ -164,8 +166,15 @@ std::string SessionFile::writeText(GrCore& core) {
     return saveToText(stream, fileTag);
 }
 
-bool SessionFile::writeFile(GrCore& core, const std::string& path) {
-    return writeFileAtomically(path, writeText(core));
+bool SessionFile::writeFile(GrCore& core, const std::string& path, std::string* error) {
+    const std::string text = writeText(core);
+    // What cannot be opened again is not written: the session stays unsaved.
+    if (text.size() > maxFileBytes) {
+        if (error) *error = "the session is too large to be opened again (more than " +
+                            std::to_string(maxFileBytes) + " bytes)";
+        return false;
+    }
+    return writeFileAtomically(path, text, error);
 }
 
 bool SessionFile::readText(GrCore& core, std::string_view text, std::string& version) {
@@ -184,31 +193,45 @@ bool SessionFile::readText(GrCore& core, std::string_view text, std::string& ver
     return true;
 }
 
-bool SessionFile::readFile(GrCore& core, const std::string& path, std::string& version) {
+bool SessionFile::readFile(GrCore& core, const std::string& path, std::string& version, ReadResult* why) {
     std::string contents;
-    if (!readWholeFile(path, contents, maxFileBytes)) return false;
-    return readText(core, contents, version);
+    ReadResult read = readFileChecked(path, contents, maxFileBytes);
+    if (read.ok() && !readText(core, contents, version)) read = {ReadStatus::unreadable, "not a session, or damaged"};
+    if (why) *why = read;
+    return read.ok();
 }
 
-int SessionFile::versionValue(const std::string& version) {
-    if (version.size() <= 2) return 0;
-    return (version[0] - '0') * 10 + (version[2] - '0');
+long long SessionFile::versionValue(const std::string& version) {
+    // Major and minor compared as numbers: "2.10" is newer than "2.6", "10.0"
+    // newer than "3"; a text that does not start with a number counts as 0.
+    long long parts[2] = {0, 0};
+    std::size_t at = 0;
+    for (long long& part : parts) {
+        const std::size_t start = at;
+        while (at < version.size() && version[at] >= '0' && version[at] <= '9') {
+            part = std::min(part * 10 + (version[at] - '0'), 1000000LL);
+            ++at;
+        }
+        if (at == start || at >= version.size() || version[at] != '.') break;
+        ++at;
+    }
+    return parts[0] * 10000000LL + parts[1];
 }
 
 // --- Reports --------------------------------------------------------------
 
-Llist<std::string> SessionFile::fileNotFoundReport() {
-    return report("File not found.", {"File deleted, renamed, or moved to another location.",
+Llist<std::string> SessionFile::fileNotFoundReport(const std::string& detail) {
+    return report("File not found.", detail, {"File deleted, renamed, or moved to another location.",
                                       "Non-English characters in file name or (parent) folder names."});
 }
 
-Llist<std::string> SessionFile::openFailedReport() {
-    return report("Failed to open file.",
+Llist<std::string> SessionFile::openFailedReport(const std::string& detail) {
+    return report("Failed to open file.", detail,
                   {"Invalid file format.", "Non-English characters in file.", "File not accessible."});
 }
 
-Llist<std::string> SessionFile::saveFailedReport() {
-    return report("Failed to save file.", {"The file is being used by another application.",
+Llist<std::string> SessionFile::saveFailedReport(const std::string& detail) {
+    return report("Failed to save file.", detail, {"The file is being used by another application.",
                                            "Non-English characters in file name or (parent) folder names.",
                                            "Not enough space on the disk or no write access."});
 }
@@ -300,9 +323,9 @@ bool SessionFile::isInSamplesFolder(const std::string& path) const {
     return folder == samples || folder.rfind(samples + "/", 0) == 0;
 }
 
-bool SessionFile::load(const std::string& path) {
+bool SessionFile::load(const std::string& path, ReadResult& why) {
     std::string version;
-    if (!readFile(core_, path, version)) return false;
+    if (!readFile(core_, path, version, &why)) return false;
     version_ = version;
     return true;
 }
@@ -325,9 +348,10 @@ bool SessionFile::openSession(const std::string& requested, int source) {
             rememberedSamplesFolder_ = folderOf(path);
         }
     } else {
-        if (!fileExists(path)) {
+        struct stat info {};
+        if (::stat(path.c_str(), &info) != 0 && (errno == ENOENT || errno == ENOTDIR)) {
             host_.removeRecentFile(path);
-            host_.show(fileNotFoundReport());
+            host_.show(fileNotFoundReport(path));
             return false;
         }
         if (!isInSamplesFolder(path)) options_.lastSessionFolder = folderOf(path);
@@ -335,11 +359,17 @@ bool SessionFile::openSession(const std::string& requested, int source) {
 
     newSession(true);
     fileName_ = path;
-    if (!load(path)) {
+    ReadResult why;
+    if (!load(path, why)) {
         newSession(true);
         host_.refresh();
         history_.reset("[New session]");
-        host_.show(openFailedReport());
+        if (why.status == ReadStatus::missing) {
+            host_.removeRecentFile(path);
+            host_.show(fileNotFoundReport(path));
+        } else {
+            host_.show(openFailedReport(path + ": " + why.reason));
+        }
         return false;
     }
     host_.addRecentFile(path);
@@ -360,9 +390,10 @@ bool SessionFile::openSession(const std::string& requested, int source) {
 
 bool SessionFile::saveSession() {
     if (fileName_.empty()) return saveSessionAs();
-    if (!writeFile(core_, fileName_)) {
+    std::string error;
+    if (!writeFile(core_, fileName_, &error)) {
         // The mark stays, so quitting still asks before the song is lost.
-        host_.show(saveFailedReport());
+        host_.show(saveFailedReport(fileName_ + ": " + error));
         return false;
     }
     history_.markSaved();

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "common/Llist.h"
+#include "files/format/AtomicFile.h"
 
 class GrCore;
 class GrHistory;
@@ -65,9 +66,10 @@ public:
     static constexpr const char* currentVersion = "2.6";
     static constexpr const char* fileFilter = "Grooveloom Session (*.grs)| *.grs";
     static constexpr const char* productWebSite = "https://grooveloom.org";
-    /// Files larger than this are not sessions (the largest possible song is
-    /// about a megabyte); reading them would only stall.
-    static constexpr std::size_t maxFileBytes = 4u << 20;
+    /// Files larger than this are not sessions (the largest song the program
+    /// reads, every page full of one-tick chords and points, is under 8 MB);
+    /// reading them would only stall. Nothing larger is written either.
+    static constexpr std::size_t maxFileBytes = 16u << 20;
 
     /// The objects must outlive the session file. `samplesFolder` is the
     /// shipped Samples folder; `documentsFolder` where dialogs start by default.
@@ -104,24 +106,30 @@ public:
 
     /// The file's contents, lines joined by LF.
     static std::string writeText(GrCore& core);
-    /// Writes the session whole through a temporary file; false on failure.
-    static bool writeFile(GrCore& core, const std::string& path);
+    /// Writes the session whole through a temporary file; false on failure,
+    /// with the system's reason in `error`. A session whose file would be
+    /// larger than `maxFileBytes` is not written, as it could not be read.
+    static bool writeFile(GrCore& core, const std::string& path, std::string* error = nullptr);
     /// Reads a session over `core`, which should hold a new session: missing
     /// keys keep their values. `version` receives the file's version ("1.1"
     /// when absent). False, with `core` untouched, when the text is no session.
     static bool readText(GrCore& core, std::string_view text, std::string& version);
-    /// The same from a file; false also when it cannot be read or is too large.
-    static bool readFile(GrCore& core, const std::string& path, std::string& version);
+    /// The same from a file; false also when it cannot be read, is not a
+    /// regular file or is too large, and then `why` says which.
+    static bool readFile(GrCore& core, const std::string& path, std::string& version, ReadResult* why = nullptr);
 
-    /// first digit × 10 + third digit ("2.6" is 26); texts of two characters
-    /// or fewer count as 0.
-    static int versionValue(const std::string& version);
+    /// A version text as a number that orders versions: major and minor
+    /// compared as numbers ("2.10" above "2.6"); a text that does not start
+    /// with digits counts as 0.
+    static long long versionValue(const std::string& version);
 
     // Reports and notices, line by line.
 
-    static Llist<std::string> fileNotFoundReport();
-    static Llist<std::string> openFailedReport();
-    static Llist<std::string> saveFailedReport();
+    // `detail`, when given, names the file and the particular reason; it
+    // goes before the usual possible reasons.
+    static Llist<std::string> fileNotFoundReport(const std::string& detail = {});
+    static Llist<std::string> openFailedReport(const std::string& detail = {});
+    static Llist<std::string> saveFailedReport(const std::string& detail = {});
     /// `address` is where updates are found (the product site, or the help
     /// page's section on updates when the build names no site).
     static Llist<std::string> higherVersionNotice(const std::string& fileVersion,
@@ -135,7 +143,7 @@ public:
     static NewSessionDefaults newSessionDefaults(const Options& options);
 
 private:
-    bool load(const std::string& path);
+    bool load(const std::string& path, ReadResult& why);
     bool isInSamplesFolder(const std::string& path) const;
     std::string dialogStartFolder() const;
 

@@ -118,8 +118,8 @@ bool MidiExport::render(const MidiExportSettings& settings, const std::function<
     return written;
 }
 
-bool MidiExport::exportFile(const std::string& path, const MidiExportSettings& settings) {
+bool MidiExport::exportFile(const std::string& path, const MidiExportSettings& settings, std::string* error) {
     return render(settings, [&](const RenderedSong& song) {
-        return MidiFileExport::write(path, song.events, song.trackNames, song.file);
+        return MidiFileExport::write(path, song.events, song.trackNames, song.file, error);
     });
 }

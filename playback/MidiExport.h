@@ -64,8 +64,8 @@ public:
 
     /// Renders the song into a MIDI file at `path`; false when the file could
     /// not be written completely (the report to show is
-    /// `MidiFileExport::exportFailedReport`).
-    bool exportFile(const std::string& path, const MidiExportSettings& settings);
+    /// `MidiFileExport::exportFailedReport`, the system's reason in `error`).
+    bool exportFile(const std::string& path, const MidiExportSettings& settings, std::string* error = nullptr);
 
     /// The export level factor: 1 ÷ the largest part level of the style's
     /// tracks in use (and the precount level when it counts), 1 when that is 0.

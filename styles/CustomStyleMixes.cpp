@@ -12,8 +12,17 @@ void CustomStyleMixes::exchange() { objectList("Mix", mixes); }
 bool CustomStyleMixes::load() {
     mixes.clear();
     if (path_.empty()) return false;
-    if (!loadFromFile(*this, kTag, path_)) {
+    ReadResult read;
+    int begin = 0;
+    int end = 0;
+    const bool loaded = loadFromFile(*this, kTag, path_, &read);
+    // A file cut short would read as no mixes, and saving would delete it.
+    if (loaded && !findBlock(lines, kTag, 0, begin, end)) read = {ReadStatus::unreadable, "the file is cut short"};
+    lines.clear();
+    if (!loaded || !read.ok()) {
         mixes.clear();
+        // Kept aside, or saving an empty list at exit would delete the file.
+        if (read.status != ReadStatus::missing) damagedNotice = keepDamagedFile(path_, read.reason);
         return false;
     }
     return true;

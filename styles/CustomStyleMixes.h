@@ -37,6 +37,10 @@ public:
     /// Removes the first entry stored for `style`.
     void remove(int style);
 
+    /// Set when `load` found a file it could not read and moved it aside to
+    /// "customStyleMixes.dat.damaged": the line that tells the user so.
+    std::string damagedNotice;
+
     /// The file's path, empty when there is none.
     const std::string& path() const { return path_; }
 

@@ -57,7 +57,10 @@ bool StyleFile::load(const std::string& path, int number) {
 
 bool StyleFile::loadFromString(std::string_view text, int number) {
     reset();
-    const bool ok = ::loadFromText(*this, fileTag, text);
+    int begin = 0;
+    int end = 0;
+    // A file cut short has lost its closing line and would play as silence.
+    const bool ok = ::loadFromText(*this, fileTag, text) && findBlock(lines, fileTag, 0, begin, end);
     if (!ok) {
         reset();
         finishLoading(-1);

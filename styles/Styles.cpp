@@ -100,14 +100,28 @@ void Styles::loadAll() {
     std::stable_sort(files.begin(), files.end(),
                      [](const auto& a, const auto& b) { return lessIgnoringCase(a.first, b.first); });
     styles_.setCapacity(static_cast<int>(files.size()), false);
+    unreadableFiles_.clear();
     for (const auto& [name, path] : files) {
         StyleFile style;
-        style.load(path, styleNumberOfFileName(name));
+        // A style that cannot be read would play silence under a number of
+        // its own; it is left out, and named in the notice.
+        if (!style.load(path, styleNumberOfFileName(name))) {
+            unreadableFiles_.push_back(path);
+            continue;
+        }
         styles_.add(std::move(style));
     }
     currentIndex_ = 0;
     computeTotals();
     buildSortedLists();
+}
+
+std::string Styles::loadNotice() const {
+    if (unreadableFiles_.empty()) return {};
+    std::string notice = unreadableFiles_.size() == 1 ? "A style file could not be read and was left out: "
+                                                      : "Style files that could not be read were left out: ";
+    for (std::size_t i = 0; i < unreadableFiles_.size(); ++i) notice += (i > 0 ? ", " : "") + unreadableFiles_[i];
+    return notice + ".";
 }
 
 void Styles::computeTotals() {

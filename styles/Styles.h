@@ -30,6 +30,12 @@ public:
     /// to 0; the current style copy is left as it was.
     void loadAll();
 
+    /// The style files the last `loadAll` could not read (full paths); they
+    /// are not in the library.
+    const std::vector<std::string>& unreadableFiles() const { return unreadableFiles_; }
+    /// One line naming them for the user; "" when every file was read.
+    std::string loadNotice() const;
+
     /// The style at `index`; outside the list a default style.
     const StyleFile& styleAt(int index) const;
     int count() const { return styles_.count(); }
@@ -80,6 +86,7 @@ private:
     std::string userFolder_;
     Llist<StyleFile> styles_;
     StyleFile current_;
+    std::vector<std::string> unreadableFiles_;
     int currentIndex_ = 0;
     Llist<int> byName_;
     Llist<int> byTempo_;

@@ -44,6 +44,13 @@ void GrooveloomShellApp::detach() {
 
 void GrooveloomShellApp::startUp() {
     app_->startUp();
+    const Llist<std::string> notices = app_->startupNotices();
+    if (!notices.empty()) {
+        Llist<std::string> lines;
+        lines.add("Grooveloom");
+        for (const std::string& notice : notices) lines.add(notice);
+        show(lines);
+    }
     session_->setFileName("");
     if (!sessionPath_.empty()) session_->openSession(sessionPath_);
 }

@@ -319,15 +319,15 @@ bool TextStream::object(std::string_view tag, TextStream& child) {
 Text_ splitLines(std::string_view contents) {
     Text_ result;
     std::size_t estimate = 0;
-    for (char c : contents) estimate += c == '\n';
+    for (char c : contents) estimate += c == '\n' || c == '\r';
     result.setCapacity(static_cast<int>(estimate + 1), false);
+    // A line ends at LF, CR LF or a lone CR (files from old Mac editors).
     std::size_t start = 0;
     while (start < contents.size()) {
-        auto pos = contents.find('\n', start);
+        auto pos = contents.find_first_of("\r\n", start);
         if (pos == std::string_view::npos) pos = contents.size();
-        std::string_view line = contents.substr(start, pos - start);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        result.add(std::string(line));
+        result.add(std::string(contents.substr(start, pos - start)));
+        if (pos + 1 < contents.size() && contents[pos] == '\r' && contents[pos + 1] == '\n') ++pos;
         start = pos + 1;
     }
     return result;
@@ -403,11 +403,9 @@ bool usableContents(std::string_view& contents, std::string_view tag) {
     std::size_t last = contents.size();
     while (last > 0 && static_cast<unsigned char>(contents[last - 1]) < 32) --last;
     if (last == 0) return false;
-    const auto lineEnd = contents.find('\n', last);
+    const auto lineEnd = contents.find_first_of("\r\n", last);
     if (lineEnd != std::string_view::npos) contents = contents.substr(0, lineEnd);
-    std::string_view first = contents.substr(0, contents.find('\n'));
-    if (!first.empty() && first.back() == '\r') first.remove_suffix(1);
-    return first == openingLine(tag);
+    return contents.substr(0, contents.find_first_of("\r\n")) == openingLine(tag);
 }
 
 }  // namespace
@@ -417,15 +415,17 @@ bool loadFromText(TextStream& object, std::string_view tag, std::string_view tex
     return TextStream::readAll(object, tag, splitLines(text));
 }
 
-bool saveToFile(TextStream& object, std::string_view tag, const std::string& path) {
+bool saveToFile(TextStream& object, std::string_view tag, const std::string& path, std::string* error) {
     buildLines(object, tag);
     if (path.empty()) return true;
-    return writeFileAtomically(path, joinLines(object.lines));
+    return writeFileAtomically(path, joinLines(object.lines), error);
 }
 
-bool loadFromFile(TextStream& object, std::string_view tag, const std::string& path) {
+bool loadFromFile(TextStream& object, std::string_view tag, const std::string& path, ReadResult* result) {
     if (path.empty()) return TextStream::readAll(object, tag, object.lines);
     std::string contents;
-    if (!readWholeFile(path, contents)) return false;
-    return loadFromText(object, tag, contents);
+    ReadResult read = readFileChecked(path, contents, std::size_t(1) << 30);
+    if (read.ok() && !loadFromText(object, tag, contents)) read = {ReadStatus::unreadable, "not a valid file"};
+    if (result) *result = read;
+    return read.ok();
 }

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "common/Llist.h"
+#include "files/format/AtomicFile.h"
 #include "files/format/TextConvert.h"
 
 /// An ordered list of text lines, without line breaks.
@@ -87,7 +88,7 @@ public:
     static bool findBlock(const Text_& source, std::string_view tag, std::size_t from, int& begin, int& end);
 
 private:
-    friend bool loadFromFile(TextStream& object, std::string_view tag, const std::string& path);
+    friend bool loadFromFile(TextStream& object, std::string_view tag, const std::string& path, ReadResult* result);
     friend bool loadFromText(TextStream& object, std::string_view tag, std::string_view text);
 
     class KeyIndex;
@@ -113,14 +114,14 @@ private:
 /// Builds the object's lines inside the block `tag` and writes them whole to
 /// `path` (through a temporary file and a rename, so a failed write leaves any
 /// earlier file intact). An empty path only builds the lines. False when the
-/// file cannot be written.
-bool saveToFile(TextStream& object, std::string_view tag, const std::string& path);
+/// file cannot be written (with the reason in `error` when given).
+bool saveToFile(TextStream& object, std::string_view tag, const std::string& path, std::string* error = nullptr);
 
 /// Reads the file at `path` (an empty path uses the object's lines) and, when
 /// its first line is exactly "<tag>", reads the object from the block `tag`.
 /// False, with the object's fields untouched, when the file cannot be read,
-/// is empty or starts with another line.
-bool loadFromFile(TextStream& object, std::string_view tag, const std::string& path);
+/// is empty or starts with another line; `result` (when given) then says why.
+bool loadFromFile(TextStream& object, std::string_view tag, const std::string& path, ReadResult* result = nullptr);
 
 /// The same two operations on text in memory (lines joined by LF).
 std::string saveToText(TextStream& object, std::string_view tag);

@@ -158,14 +158,20 @@ TEST_F(ExportCommandTest, FailuresAreReportedAndWriteNothing) {
         std::string target;
         int status;
         std::string firstLine;
+        std::string detail = {};  // a further text of the report
     };
     const std::vector<Case> cases = {
         {"missing session", "", "/x.mid", 1, "File not found."},
         {"damaged session", "<Grooveloom Session>\nbpm=90\n", "/x.mid", 1, "Failed to open file."},
         {"binary session", std::string("\x7f" "ELF\x02\x01\x01\0\0\0", 10), "/x.txt", 1, "Failed to open file."},
         {"unknown type", "keep", "/x.doc", 2, "grooveloom: cannot write"},
-        {"unwritable MIDI file", "keep", "/no/such/folder/x.mid", 1, "MIDI export failed."},
-        {"unwritable session", "keep", "/no/such/folder/x.grs", 1, "Failed to save file."},
+        {"unwritable MIDI file", "keep", "/no/such/folder/x.mid", 1, "MIDI export failed.",
+         "/no/such/folder/x.mid: cannot create file: No such file or directory"},
+        {"unwritable session", "keep", "/no/such/folder/x.grs", 1, "Failed to save file.",
+         "/no/such/folder/x.grs: cannot create file: No such file or directory"},
+        {"unwritable chord text", "keep", "/no/such/folder/x.txt", 1, "Failed to save file.",
+         "/no/such/folder/x.txt: cannot create file: No such file or directory"},
+        {"a folder as session", "folder", "/x.mid", 1, "Failed to open file.", "Song.grs: a folder, not a file"},
     };
     const std::string good = readAll(session);
     for (const Case& c : cases) {
@@ -173,13 +179,37 @@ TEST_F(ExportCommandTest, FailuresAreReportedAndWriteNothing) {
         fs::remove(session);
         if (c.sessionText == "keep") {
             std::ofstream(session, std::ios::binary) << good;
+        } else if (c.sessionText == "folder") {
+            fs::create_directory(session);
         } else if (!c.sessionText.empty()) {
             std::ofstream(session, std::ios::binary) << c.sessionText;
         }
         EXPECT_EQ(run(folder + c.target), c.status);
         EXPECT_EQ(err.str().rfind(c.firstLine, 0), 0u) << err.str();
+        EXPECT_NE(err.str().find(c.detail), std::string::npos) << err.str();
         EXPECT_FALSE(fs::exists(folder + c.target));
+        fs::remove(session);
     }
+}
+
+TEST_F(ExportCommandTest, WithoutAUsableStyleMusicIsAnErrorAndTheSessionKeepsItsStyle) {
+    // No style folder at all, or one whose only style cannot be read.
+    const std::string brokenData = folder + "/broken";
+    fs::create_directories(brokenData + "/Styles");
+    std::ofstream(brokenData + "/Styles/010.gms", std::ios::binary) << "<Grooveloom Style File>\nname=cut short";
+    for (const std::string& dataDir : {folder + "/no-such-folder", brokenData}) {
+        SCOPED_TRACE(dataDir);
+        paths.dataDir = dataDir;
+        for (const char* type : {"/x.mid", "/x.wav"}) {
+            SCOPED_TRACE(type);
+            EXPECT_EQ(run(folder + type), 1);
+            EXPECT_NE(err.str().find("no usable music style in " + dataDir), std::string::npos) << err.str();
+            EXPECT_FALSE(fs::exists(folder + type));
+        }
+        ASSERT_EQ(run(folder + "/copy.grs"), 0) << err.str();
+        EXPECT_NE(readAll(folder + "/copy.grs").find("\nstyle=10\n"), std::string::npos);
+    }
+    EXPECT_NE(err.str().find("010.gms"), std::string::npos) << "the unreadable style is named: " << err.str();
 }
 
 TEST_F(ExportCommandTest, TheProgramRendersAudioWithNoDevice) {

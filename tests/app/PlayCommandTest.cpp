@@ -119,6 +119,52 @@ TEST_F(PlayCommandTest, RepeatOffPlaysTheSongOnceAndTracesEveryMessage) {
     EXPECT_EQ(sounding(lines), "");
 }
 
+TEST_F(PlayCommandTest, PlaysOnceThroughUnlessTheSessionsRepeatModeIsKept) {
+    // Repeat All with an active loop region would play forever.
+    GrCore core;
+    core.pages[0].clear();
+    core.pages[0].addChord(GrChord(0, 0, 0, GrChord::noBass, false, 96));
+    core.loopMode = 0;
+    core.loopStart = 0;
+    core.loopEnd = 0;
+    core.loopRegionActive = true;
+    core.style = 10;
+    core.setTempo(220);
+    const std::string session = (dir / "loop.grs").string();
+    ASSERT_TRUE(SessionFile::writeFile(core, session));
+    for (const bool keep : {false, true}) {
+        SCOPED_TRACE(keep ? "--repeat" : "default");
+        CommandLine line = playLine(session);
+        line.keepRepeat = keep;
+        line.seconds = 4.0;
+        std::ostringstream out, err;
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(runPlayCommand(line, paths, out, err, PlayEnvironment{}), 0) << err.str();
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (keep) {
+            EXPECT_GE(seconds, 4.0) << "the loop goes on until the time limit";
+        } else {
+            EXPECT_LT(seconds, 3.5) << "two bars at 220 BPM take about 2.2 s";
+        }
+        EXPECT_EQ(sounding(readTrace()), "");
+    }
+}
+
+TEST(FindDeviceTest, NumbersAndNamesAsTheListShowsThem) {
+    Llist<std::string> names;
+    names.add("Built-in Synthesizer");
+    names.add("Port A: Synth Out");
+    const std::pair<const char*, int> cases[] = {
+        {"0", 0}, {"1", 1}, {"2", noDevice}, {"-1", -1}, {"Midi Mapper", -1}, {"-2", noDevice},
+        {"Port A: Synth Out", 1}, {"Synth Out", 1}, {"Built-in", 0}, {" ", noDevice}, {"  ", noDevice},
+        {"nothing", noDevice},
+    };
+    for (const auto& [wanted, index] : cases) {
+        SCOPED_TRACE(wanted);
+        EXPECT_EQ(findDevice(wanted, names), index);
+    }
+}
+
 TEST_F(PlayCommandTest, SecondsLimitAStyleChangeAndATempo) {
     const std::string session = writeSession(4, 0, 120);
     CommandLine line = playLine(session);
@@ -141,37 +187,45 @@ TEST_F(PlayCommandTest, BadRequestsAreReportedWithStatusOne) {
     const Case cases[] = {
         {"missing session", [this](CommandLine& l) { l.sessionPath = (dir / "nothing.grs").string(); }, "File not found."},
         {"unknown device", [](CommandLine& l) { l.device = "No Such Synth"; }, "no MIDI output device"},
-        {"unknown style", [](CommandLine& l) { l.style = 999; }, "no style numbered 999"},
+        {"unknown style", [](CommandLine& l) { l.style = 999; }, "Music style 999 not found."},
         {"unwritable trace", [this](CommandLine& l) { l.traceMidiPath = (dir / "missing" / "t.txt").string(); }, "cannot write"},
+        {"trace on a full disk", [](CommandLine& l) { l.traceMidiPath = "/dev/full"; }, "cannot write the MIDI trace /dev/full"},
+        {"a folder as session", [this](CommandLine& l) { l.sessionPath = dir.string(); }, "not a file"},
+        {"no styles", [this](CommandLine&) { paths.dataDir = (dir / "no-such-folder").string(); }, "no usable music style"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CommandLine line = playLine(session);
         c.change(line);
+        line.seconds = 0.2;
         PlayEnvironment environment;
         std::ostringstream out, err;
         EXPECT_EQ(runPlayCommand(line, paths, out, err, environment), 1);
         EXPECT_NE(err.str().find(c.message), std::string::npos) << err.str();
+        paths.dataDir = GL_SOURCE_DATA_DIR;
     }
 }
 
-TEST_F(PlayCommandTest, CtrlCStopsTheProgramCleanly) {
+TEST_F(PlayCommandTest, StopSignalsStopTheProgramCleanly) {
     const std::string session = writeSession(4, 0, 160);
     const std::string trace = (dir / "trace.txt").string();
     const char* argv[] = {GL_GROOVELOOM_EXE, "--play", session.c_str(), "--device", "none", "--trace-midi",
                           trace.c_str(), "--data-dir", GL_SOURCE_DATA_DIR, "--config-dir", paths.configDir.c_str(),
                           nullptr};
-    pid_t pid = 0;
-    ASSERT_EQ(posix_spawn(&pid, GL_GROOVELOOM_EXE, nullptr, nullptr, const_cast<char**>(argv), environ), 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-    ::kill(pid, SIGINT);
-    int status = 0;
-    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-    ASSERT_TRUE(WIFEXITED(status)) << "ended by the signal instead of stopping";
-    EXPECT_EQ(WEXITSTATUS(status), 0);
-    const std::vector<Line> lines = readTrace();
-    EXPECT_FALSE(lines.empty());
-    EXPECT_EQ(sounding(lines), "");
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+        SCOPED_TRACE(signal);
+        pid_t pid = 0;
+        ASSERT_EQ(posix_spawn(&pid, GL_GROOVELOOM_EXE, nullptr, nullptr, const_cast<char**>(argv), environ), 0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+        ::kill(pid, signal);
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFEXITED(status)) << "ended by the signal instead of stopping";
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+        const std::vector<Line> lines = readTrace();
+        EXPECT_FALSE(lines.empty()) << "the trace is flushed";
+        EXPECT_EQ(sounding(lines), "");
+    }
 }
 
 }  // namespace

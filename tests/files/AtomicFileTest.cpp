@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -107,4 +111,97 @@ TEST(AtomicFileTest, SaveAndLoadThroughFiles) {
     EXPECT_FALSE(loadFromFile(read, "Other", path));
     EXPECT_FALSE(loadFromFile(read, "Counter", dir.file("absent.cfg")));
     EXPECT_EQ(read.n, 5);
+}
+
+TEST(AtomicFileTest, WritingThroughASymbolicLinkReplacesItsTargetAndKeepsTheLink) {
+    TempFolder dir;
+    fs::create_directory(dir.file("real"));
+    const std::string target = dir.file("real/options.cfg");
+    ASSERT_TRUE(writeFileAtomically(target, "old"));
+    struct Case {
+        const char* name;
+        std::string link;
+        std::string pointsTo;
+    };
+    const Case cases[] = {
+        {"absolute link", dir.file("absolute.cfg"), target},
+        {"relative link", dir.file("relative.cfg"), "real/options.cfg"},
+        {"link to a link", dir.file("chain.cfg"), dir.file("absolute.cfg")},
+    };
+    for (const Case& c : cases) fs::create_symlink(c.pointsTo, c.link);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(writeFileAtomically(c.link, std::string("via ") + c.name));
+        EXPECT_TRUE(fs::is_symlink(c.link));
+        EXPECT_EQ(readFile(target), std::string("via ") + c.name);
+    }
+    // A link whose target does not exist yet creates it.
+    fs::create_symlink("real/new.cfg", dir.file("dangling.cfg"));
+    ASSERT_TRUE(writeFileAtomically(dir.file("dangling.cfg"), "new"));
+    EXPECT_TRUE(fs::is_symlink(dir.file("dangling.cfg")));
+    EXPECT_EQ(readFile(dir.file("real/new.cfg")), "new");
+}
+
+TEST(AtomicFileTest, TemporaryFilesOfEndedProcessesAreRemovedOnTheNextWrite) {
+    TempFolder dir;
+    const std::string path = dir.file("song.wav");
+    // The id of a process that has ended.
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    ASSERT_GT(child, 0);
+    ::waitpid(child, nullptr, 0);
+    const std::string mark = ".grooveloom-tmp-";
+    const std::string stale = path + mark + std::to_string(child) + "-abcdef";
+    const std::string alive = path + mark + std::to_string(::getppid()) + "-ghijkl";
+    const std::string otherTarget = dir.file("other.wav") + mark + std::to_string(child) + "-mnopqr";
+    for (const std::string& file : {stale, alive, otherTarget}) std::ofstream(file) << "partial";
+
+    ASSERT_TRUE(writeFileAtomically(path, "whole"));
+    EXPECT_FALSE(fs::exists(stale));
+    EXPECT_TRUE(fs::exists(alive)) << "another running process may still be writing";
+    EXPECT_TRUE(fs::exists(otherTarget));
+    EXPECT_EQ(readFile(path), "whole");
+}
+
+TEST(AtomicFileTest, ReadingSaysWhyAFileIsRefusedAndNeverWaitsOnAPipe) {
+    TempFolder dir;
+    ASSERT_TRUE(writeFileAtomically(dir.file("big"), std::string(5000, 'b')));
+    ASSERT_TRUE(writeFileAtomically(dir.file("ok"), "fine"));
+    ASSERT_EQ(::mkfifo(dir.file("fifo").c_str(), 0600), 0);
+    struct Case {
+        const char* name;
+        std::string path;
+        ReadStatus status;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"regular", dir.file("ok"), ReadStatus::ok, ""},
+        {"missing", dir.file("none"), ReadStatus::missing, "No such file"},
+        {"missing folder", dir.file("none/x"), ReadStatus::missing, "No such file"},
+        {"folder", dir.path(), ReadStatus::notRegular, "folder"},
+        {"pipe", dir.file("fifo"), ReadStatus::notRegular, "not a regular file"},
+        {"device", "/dev/zero", ReadStatus::notRegular, "not a regular file"},
+        {"too large", dir.file("big"), ReadStatus::tooLarge, "too large"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string contents;
+        const auto start = std::chrono::steady_clock::now();
+        const ReadResult result = readFileChecked(c.path, contents, 4096);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+        EXPECT_EQ(result.status, c.status);
+        EXPECT_NE(result.reason.find(c.reason), std::string::npos) << result.reason;
+    }
+}
+
+TEST(AtomicFileTest, ADamagedFileIsKeptAside) {
+    TempFolder dir;
+    const std::string path = dir.file("options.cfg");
+    ASSERT_TRUE(writeFileAtomically(path, "junk"));
+    const std::string notice = keepDamagedFile(path, "not an options file");
+    EXPECT_NE(notice.find(path + ".damaged"), std::string::npos) << notice;
+    EXPECT_NE(notice.find("not an options file"), std::string::npos) << notice;
+    EXPECT_FALSE(fs::exists(path));
+    EXPECT_EQ(readFile(path + ".damaged"), "junk");
+    EXPECT_EQ(keepDamagedFile(dir.file("absent.cfg"), "x"), "") << "nothing to keep";
 }

@@ -326,6 +326,50 @@ TEST(OptionsTest, DamagedFilesGiveTheDefaults) {
     EXPECT_EQ(static_cast<const OptionValues&>(fromFolder), OptionValues{});
 }
 
+TEST(OptionsTest, LineEndsOfEveryKindRead) {
+    Options written;
+    written.midiChannels = 3;
+    written.lastSessionFolder = "/home/me/songs";
+    const std::string text = saveToText(written, Options::fileTag);
+    TempFolder dir;
+    for (const char* ending : {"\n", "\r\n", "\r"}) {
+        SCOPED_TRACE(testing::PrintToString(ending));
+        std::string converted;
+        for (char c : text) converted += c == '\n' ? std::string(ending) : std::string(1, c);
+        writeFile(dir.file("options.cfg"), converted);
+        Options options(dir.file("options.cfg"));
+        EXPECT_EQ(options.midiChannels, 3);
+        EXPECT_EQ(options.lastSessionFolder, "/home/me/songs");
+        EXPECT_EQ(options.damagedNotice, "");
+    }
+}
+
+TEST(OptionsTest, AnUnreadableFileIsKeptAsideBeforeSavingOverIt) {
+    struct Case {
+        const char* name;
+        std::string contents;
+    };
+    const Case cases[] = {
+        {"binary", std::string("\0\x01\xff", 3)},
+        {"cut short", "<Grooveloom Options>\nmidiChannels=3\n"},
+        {"another file", "<Grooveloom Session>\n</Grooveloom Session>\n"},
+    };
+    TempFolder dir;
+    const std::string path = dir.file("options.cfg");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(path, c.contents);
+        Options options(path);
+        EXPECT_NE(options.damagedNotice.find(path + ".damaged"), std::string::npos) << options.damagedNotice;
+        EXPECT_TRUE(options.save());
+        std::ifstream kept(path + ".damaged", std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), c.contents);
+    }
+    fs::remove(path);
+    const Options first(path);
+    EXPECT_EQ(first.damagedNotice, "") << "a first start has nothing to keep";
+}
+
 TEST(OptionsTest, FiftyMegabyteFilesGiveTheDefaults) {
     const std::size_t size = 50u << 20;
     TempFolder dir;

@@ -1,6 +1,8 @@
 #include "files/SessionFile.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -296,12 +298,15 @@ TEST(SessionFileTest, AMissingOrEmptySequencePlaysPageZero) {
     }
 }
 
-TEST(SessionFileTest, VersionValuesCompareFirstAndThirdCharacters) {
-    const std::vector<std::pair<std::string, int>> cases = {
-        {"2.6", 26}, {"3.0", 30}, {"2.10", 21}, {"1.1", 11}, {"10", 0}, {"", 0}};
-    for (const auto& [text, value] : cases) {
+TEST(SessionFileTest, VersionsCompareAsNumbers) {
+    // Whether each version counts as newer than the program's own.
+    const std::vector<std::pair<std::string, bool>> cases = {
+        {"2.6", false}, {"3.0", true},  {"2.10", true}, {"2.7", true},  {"10.0", true}, {"3", true},
+        {"1.1", false}, {"2", false},   {"", false},    {"abc", false}, {"2.6.1", false}, {"99999999999", true}};
+    const long long current = SessionFile::versionValue(SessionFile::currentVersion);
+    for (const auto& [text, newer] : cases) {
         SCOPED_TRACE(text);
-        EXPECT_EQ(SessionFile::versionValue(text), value);
+        EXPECT_EQ(SessionFile::versionValue(text) > current, newer);
     }
 }
 
@@ -381,6 +386,51 @@ TEST_F(SessionFlowTest, OpeningADamagedFileLeavesANewSession) {
     EXPECT_FALSE(history.modified);
 }
 
+TEST_F(SessionFlowTest, ARefusedFileIsReportedWithItsPathAndReason) {
+    ASSERT_EQ(::mkfifo(folder.file("songs/pipe.grs").c_str(), 0600), 0);
+    fs::create_directory(folder.file("songs/folder.grs"));
+    {
+        std::ofstream huge(folder.file("songs/huge.grs"), std::ios::binary);
+        huge << "<Grooveloom Session>\n";
+        huge.seekp(static_cast<std::streamoff>(SessionFile::maxFileBytes));
+        huge << "\n</Grooveloom Session>\n";
+    }
+    const std::pair<const char*, const char*> cases[] = {
+        {"songs/pipe.grs", "not a regular file"},
+        {"songs/folder.grs", "a folder, not a file"},
+        {"songs/huge.grs", "too large"},
+    };
+    for (const auto& [name, reason] : cases) {
+        SCOPED_TRACE(name);
+        host.shown.clear();
+        EXPECT_FALSE(session.openSession(folder.file(name)));
+        ASSERT_EQ(host.shown.size(), 1u);
+        const Llist<std::string>& report = host.shown.front();
+        EXPECT_EQ(report.get(0), "Failed to open file.");
+        EXPECT_EQ(report.get(2).rfind(folder.file(name) + ": ", 0), 0u) << report.get(2);
+        EXPECT_NE(report.get(2).find(reason), std::string::npos) << report.get(2);
+    }
+}
+
+TEST_F(SessionFlowTest, ASaveThatFailsNamesThePathAndTheSystemsReason) {
+    session.setFileName(folder.file("no/such/folder/song.grs"));
+    EXPECT_FALSE(session.saveSession());
+    ASSERT_EQ(host.shown.size(), 1u);
+    EXPECT_EQ(host.shown.front().get(0), "Failed to save file.");
+    EXPECT_EQ(host.shown.front().get(2),
+              folder.file("no/such/folder/song.grs") + ": cannot create file: No such file or directory");
+}
+
+TEST(SessionFileTest, NothingIsWrittenThatCouldNotBeReadAgain) {
+    TempFolder folder;
+    GrCore core;
+    core.sessionNotes.add(std::string(SessionFile::maxFileBytes, 'n'));
+    std::string error;
+    EXPECT_FALSE(SessionFile::writeFile(core, folder.file("big.grs"), &error));
+    EXPECT_NE(error.find("too large"), std::string::npos) << error;
+    EXPECT_FALSE(fs::exists(folder.file("big.grs")));
+}
+
 TEST_F(SessionFlowTest, OpeningASessionLoadsItAppliesItsStyleAndStartsAFreshHistory) {
     GrCore song;
     fillSession(song);
@@ -415,7 +465,10 @@ TEST_F(SessionFlowTest, NoticesForNewerFilesOldWaltzesAndMissingStyles) {
     const std::vector<Case> cases = {
         {"newer file", "fileVersion=3.0\nstyle=10\n", {"This file has been created with a higher version (v3.0)"}, 10,
          "2.6"},
-        {"2.10 is not newer", "fileVersion=2.10\nstyle=10\n", {}, 10, "2.10"},
+        {"2.10 is newer", "fileVersion=2.10\nstyle=10\n",
+         {"This file has been created with a higher version (v2.10)"}, 10, "2.6"},
+        {"2.5 is older", "fileVersion=2.5\nstyle=10\n", {}, 10, "2.5"},
+        {"a version that is no number", "fileVersion=abc\nstyle=10\n", {}, 10, "abc"},
         // Whether style 26 is in the library decides a second notice; only the first is checked.
         {"old waltz", "style=26\n", {"The session you are opening is saved in 'Waltz' style"}, -1, "1.1"},
         {"missing style", "fileVersion=2.6\nstyle=999\n", {"Music style 999 not found."}, -2, "2.6"},

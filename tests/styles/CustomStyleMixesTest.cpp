@@ -108,6 +108,35 @@ TEST_F(CustomStyleMixesTest, DamagedFilesGiveAnEmptyList) {
     fs::remove(file());
     CustomStyleMixes missing(dir.string());
     EXPECT_TRUE(missing.mixes.empty());
+    EXPECT_EQ(missing.damagedNotice, "");
+}
+
+TEST_F(CustomStyleMixesTest, ADamagedFileIsKeptAsideNotDeletedAtExit) {
+    const std::string damaged = std::string("\0\xff\xfe<Mix>", 8);
+    write(damaged);
+    {
+        CustomStyleMixes mixes(dir.string());
+        EXPECT_NE(mixes.damagedNotice.find(file() + ".damaged"), std::string::npos) << mixes.damagedNotice;
+        EXPECT_TRUE(mixes.save());  // an empty list removes the file, as at exit
+    }
+    std::ifstream kept(file() + ".damaged", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), damaged);
+}
+
+TEST_F(CustomStyleMixesTest, LinesEndingInCarriageReturnsOnlyRead) {
+    CustomStyleMixes mixes(dir.string());
+    mixes.store(GrSessionMix(), 4);
+    ASSERT_TRUE(mixes.save());
+    std::string text;
+    {
+        std::ifstream in(file(), std::ios::binary);
+        text.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    for (char& c : text) c = c == '\n' ? '\r' : c;
+    write(text);
+    CustomStyleMixes loaded(dir.string());
+    EXPECT_TRUE(loaded.has(4));
+    EXPECT_EQ(loaded.damagedNotice, "");
 }
 
 }  // namespace

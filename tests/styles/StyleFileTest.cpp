@@ -256,13 +256,12 @@ TEST(StyleFileTest, UnreadableFilesGiveTheSilentDefaultStyle) {
     }
 }
 
-TEST(StyleFileTest, TruncatedFileKeepsItsNumberAndDefaults) {
-    // The root block never closes, so no key is read, but the first line is right.
-    const StyleFile style = loadFixture("truncated.gms", 8);
-    EXPECT_EQ(style.styleNumber, 8);
-    EXPECT_EQ(style.bpm, 120);
+TEST(StyleFileTest, AFileCutShortIsRefusedUnlessItsRootBlockCloses) {
+    // The root block never closes: the style would play silence, so it is damaged.
+    StyleFile style;
+    EXPECT_FALSE(style.load(fixture("truncated.gms"), 8));
+    EXPECT_EQ(style.styleNumber, -1);
     ASSERT_EQ(style.tracks.count(), 7);
-    EXPECT_EQ(style.tracks.get(0).type, StyleTrack::Bass);
     EXPECT_EQ(style.tracks.get(0).mode, StyleTrack::Off);
 
     // Cut inside the second track: the whole first track survives.

@@ -157,17 +157,24 @@ TEST(StylesTest, UserFolderAddsAndReplacesStyles) {
     EXPECT_EQ(styles.currentStyle().name, "user also two");
 }
 
-TEST(StylesTest, DamagedFilesStillTakeTheirPlace) {
+TEST(StylesTest, DamagedFilesAreLeftOutAndNamed) {
     StyleFolder folder;
     folder.add("001.gms", "good");
     folder.addText("002.gms", std::string("\x00\xff\xfe binary", 10));
     folder.addText("003.gms", "");
     Styles styles(folder.path());
-    ASSERT_EQ(styles.count(), 3);
-    EXPECT_EQ(styles.styleAt(1).styleNumber, -1);
-    EXPECT_EQ(styles.styleAt(1).tracks.count(), StyleFile::trackCount);
-    EXPECT_EQ(styles.styleCount(), 3);
+    ASSERT_EQ(styles.count(), 1);
+    EXPECT_EQ(styles.styleAt(0).styleNumber, 1);
+    EXPECT_EQ(styles.styleCount(), 1);
     EXPECT_FALSE(styles.contains(2));
+    EXPECT_FALSE(styles.contains(-1));
+    EXPECT_EQ(styles.unreadableFiles().size(), 2u);
+    const std::string notice = styles.loadNotice();
+    EXPECT_NE(notice.find("002.gms"), std::string::npos) << notice;
+    EXPECT_NE(notice.find("003.gms"), std::string::npos) << notice;
+
+    Styles good(folder.path() + "/none");
+    EXPECT_EQ(good.loadNotice(), "");
 }
 
 TEST(StylesTest, SortedOrders) {
