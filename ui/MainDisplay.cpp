@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <clocale>
 
+#include "app/AppCommands.h"
 #include "app/Grooveloom.h"
 #include "ui/SelectorPanels.h"
 #include "ui/PageAreaPainter.h"
@@ -197,6 +198,7 @@ void MainDisplay::paintSelector(Limage& img) {
 void MainDisplay::syncSelector() {
     state_.selector = selector_.kind();
     state_.selectorRect = selector_.rect();
+    informCommands();
 }
 
 void MainDisplay::openSelector(SelectorKind kind, int index) {
@@ -310,12 +312,16 @@ unsigned MainDisplay::selectorClick(int x, int y, int button) {
     switch (kind) {
         case SelectorKind::Tempo:
             if (code < 0 || code > 39) return 0;
-            core.setTempo(25 + 5 * code);
-            record("Select tempo: " + std::to_string(core.tempo()) + " BPM");
+            if (!command(CommandId::SelectTempo, {-1, code, 0})) {
+                core.setTempo(25 + 5 * code);
+                record("Select tempo: " + std::to_string(core.tempo()) + " BPM");
+            }
             close = e.options.closeTempoSelector || second;
             break;
         case SelectorKind::KeyShift:
-            if (code == 100 || code == 101) {
+            if ((code == 100 || code == 101) && command(code == 101 ? CommandId::SharpNotes : CommandId::FlatNotes, {})) {
+            } else if (code >= 0 && code <= 11 && command(CommandId::SetKeyShift, {-1, (code + 7) % 12, 0})) {
+            } else if (code == 100 || code == 101) {
                 core.sharpFlatMode = code == 101 ? 1 : 0;
                 record(code == 101 ? "Sharp notes" : "Flat notes");
             } else if (code >= 0 && code <= 11) {
@@ -335,7 +341,13 @@ unsigned MainDisplay::selectorClick(int x, int y, int button) {
         case SelectorKind::Page: {
             const int slot = state_.selectorSlot;
             GrPage& page = core.pageOfSlot(slot);
-            if (code >= 0 && code < GrCore::pageCount) {
+            if (code >= 0 && code < GrCore::pageCount && command(CommandId::ChangePageSlot, {slot, code, 0})) {
+            } else if (code >= 1001 && code <= 1003 && commands) {
+                const CommandId id = code == 1001   ? CommandId::CutPageContent
+                                     : code == 1002 ? CommandId::CopyPageContent
+                                                    : CommandId::PastePageContent;
+                command(id, {slot, 0, 0});
+            } else if (code >= 0 && code < GrCore::pageCount) {
                 core.pageSequence.at(slot) = code;
                 for (GrPage& p : core.pages) p.deselectAll();
                 e.transport.locate(core.slotStart(slot), false);
@@ -410,6 +422,29 @@ unsigned MainDisplay::applyChordCode(int code) {
     } else {
         return 0;
     }
+    if (commands) {
+        // The table records and auditions; a choice that changes nothing is only heard.
+        const GrChord& before = page.chordRef(index);
+        ChordEdit edit = ChordEdit::SetType;
+        int value = 0;
+        if (code >= 0 && code <= 40) edit = ChordEdit::SetRoot, value = chord.root;
+        else if (code >= 50 && code <= 90 && chord.bassOctave != before.bassOctave)
+            edit = chord.bassOctave ? ChordEdit::RaiseBassOctave : ChordEdit::LowerBassOctave;
+        else if (code >= 50 && code <= 90) edit = ChordEdit::SetBass, value = chord.bass;
+        else if (code >= 100) edit = ChordEdit::SetType, value = chord.variant;
+        else if (code == 200) edit = ChordEdit::RaiseInversion;
+        else if (code == 201) edit = ChordEdit::LowerInversion;
+        else edit = bassRow_ ? ChordEdit::ShowBassSelector : ChordEdit::HideBassSelector;
+        if (label.empty()) {
+            commands->audition(index, false, true, false, chord.root);
+        } else {
+            command(CommandId::EditChord, {index, value, static_cast<double>(edit)});
+            if (edit == ChordEdit::HideBassSelector && !before.autoBass)
+                command(CommandId::EditChord, {index, 0, static_cast<double>(ChordEdit::SetBassToRoot)});
+        }
+        rebuildSelector();
+        return Everything;
+    }
     if (!(chord == page.chordRef(index))) {
         page.replaceChord(index, chord);
         record("Chord: " + label);
@@ -470,6 +505,28 @@ unsigned MainDisplay::applyPointCode(int code) {
             break;
         default: return 0;
     }
+    if (commands) {
+        PointEdit edit = PointEdit::Kick;
+        int v = 0;
+        switch (code) {
+            case 1: edit = PointEdit::DrumsMode, v = p.mDrums; break;
+            case 2: edit = PointEdit::BassMode, v = p.mBass; break;
+            case 3: edit = PointEdit::ChordsMode, v = p.mChords; break;
+            case 100: edit = PointEdit::CymbalType, v = p.cym; break;
+            case 11: edit = PointEdit::Kick, v = p.oKick; break;
+            case 12: edit = PointEdit::Snare, v = p.oSnare; break;
+            case 13: edit = PointEdit::Hihat, v = p.oHihat; break;
+            case 14: edit = PointEdit::Perc, v = p.oPerc; break;
+            case 31: edit = PointEdit::LayerA, v = p.oA; break;
+            case 32: edit = PointEdit::LayerB, v = p.oB; break;
+            case 33: edit = PointEdit::LayerC, v = p.oC; break;
+            case 20: edit = PointEdit::ArrangeModifier, v = p.arrangeEnabled; break;
+            default: edit = PointEdit::CymbalModifier, v = p.fillEnabled; break;
+        }
+        command(CommandId::EditArrangementPoint, {p.pos, static_cast<int>(edit), static_cast<double>(v)});
+        rebuildSelector();
+        return Everything;
+    }
     page.replacePoint(index, p);
     record(std::string("Arrangement Point") + ": " + label);
     rebuildSelector();
@@ -495,7 +552,8 @@ unsigned MainDisplay::applyStyleCode(int code) {
         const StyleFile& style = e.styles.styleAt(code);
         const int number = style.styleNumber;
         const std::string name = style.name;
-        if (e.applyStyle(number, !core.tempoLock, false, true)) {
+        if (command(CommandId::SetStyle, {selector_.hitDetail() ? 1 : 0, number, 0})) {
+        } else if (e.applyStyle(number, !core.tempoLock, false, true)) {
             bool custom = false;
             if (!core.mixerLock) {
                 custom = selector_.hitDetail() && e.customStyleMixes.apply(number, core.sessionMix);
@@ -540,6 +598,25 @@ unsigned MainDisplay::hover(int x, int y, bool menuVisible) {
 }
 
 void MainDisplay::record(const std::string& label, bool merge) { engine_->history.record(label, merge); }
+
+void MainDisplay::informCommands() {
+    if (!commands) return;
+    const GrPage& page = engine_->core.pageOfSlot(engine_->core.shownSlot);
+    commands->selectorOpen = selector_.open();
+    commands->selectorChord = state_.selector == SelectorKind::Chord ? state_.selectorChord : -1;
+    commands->pointPanelPos = state_.selector == SelectorKind::Point && state_.selectorPoint >= 0 &&
+                                      state_.selectorPoint < page.pointCount()
+                                  ? page.pointRef(state_.selectorPoint).pos
+                                  : -1;
+    commands->bassSelectorShown = bassRow_;
+}
+
+bool MainDisplay::command(CommandId id, const CommandArgs& args) {
+    if (!commands) return false;
+    informCommands();
+    commands->run(id, args);
+    return true;
+}
 
 void MainDisplay::applyPick(const PressOutcome& out) {
     GrCore& core = engine_->core;
@@ -601,7 +678,10 @@ PressOutcome MainDisplay::press(int x, int y, int button, int modifier, bool men
         applyPick(out);
         regions |= ChordArea;
     }
-    if (out.pressedPoint >= 0) regions |= PointRow;
+    if (out.pressedPoint >= 0) {
+        if (commands) commands->lastPressedPoint = core.pageOfSlot(core.shownSlot).pointRef(out.pressedPoint).pos;
+        regions |= PointRow;
+    }
     regions |= applyIntent(out);
     return out;
 }
@@ -616,24 +696,28 @@ unsigned MainDisplay::applyIntent(const PressOutcome& out) {
             e.transport.playFromClickedBeat(out.index);
             return Everything;
         case PressIntent::PlayButton:
-            e.transport.playFromActualPage();
+            if (!command(CommandId::PlayOrStop, {})) e.transport.playFromActualPage();
             return Everything;
         case PressIntent::ToggleBars:
-            page.toggleZoom();
+            if (!command(CommandId::ToggleBars, {})) page.toggleZoom();
             return ChordArea;
         case PressIntent::NextRepeatMode:
-            core.loopMode = (core.loopMode + 1) % 3;
-            record("Select repeat mode", true);
+            if (!command(CommandId::CycleRepeatMode, {})) {
+                core.loopMode = (core.loopMode + 1) % 3;
+                record("Select repeat mode", true);
+            }
             return SessionPanel;
         case PressIntent::NextPrecountMode:
-            e.options.precountMode = (e.options.precountMode + 1) % 3;
+            if (!command(CommandId::CyclePrecountMode, {})) e.options.precountMode = (e.options.precountMode + 1) % 3;
             return SessionPanel;
         case PressIntent::CycleVisualizer:
             e.options.visualizeMode = nextVisualizerKind(e.options.visualizeMode);
             return SessionPanel;
         case PressIntent::SelectSlot:
-            core.shownSlot = out.index;
-            e.transport.locate(core.slotStart(out.index), false);
+            if (!command(CommandId::SelectSlot, {out.index, 0, 0})) {
+                core.shownSlot = out.index;
+                e.transport.locate(core.slotStart(out.index), false);
+            }
             return Everything;
         case PressIntent::LoopDrag:
             core.loopStart = core.loopEnd = out.index;
@@ -654,6 +738,11 @@ unsigned MainDisplay::applyIntent(const PressOutcome& out) {
         case PressIntent::OpenPageSelector: openSelector(SelectorKind::Page, out.index); return Everything;
         case PressIntent::OpenPointPanel: openSelector(SelectorKind::Point, out.index); return Everything;
         case PressIntent::AddChord: {
+            const int chords = page.chordCount();
+            if (command(CommandId::AddChord, {})) {
+                if (page.chordCount() > chords) openSelector(SelectorKind::Chord, page.chordCount() - 1);
+                return Everything;
+            }
             const int bars = PageGeometry::shownBars(page);
             const int free = bars * 48 - page.totalLength();
             if (free < 1) return 0;
@@ -668,24 +757,33 @@ unsigned MainDisplay::applyIntent(const PressOutcome& out) {
         }
         case PressIntent::AddSlot: {
             if (core.pageSequence.count() >= PointerGestures::maxSlots) return 0;
-            core.pageSequence.add(core.pageSequence.get(core.pageSequence.count() - 1));
-            core.shownSlot = core.pageSequence.count() - 1;
-            record(std::string("Add ") + "page" + " to sequence");
+            if (!command(CommandId::AddPageToSequence, {})) {
+                core.pageSequence.add(core.pageSequence.get(core.pageSequence.count() - 1));
+                core.shownSlot = core.pageSequence.count() - 1;
+                record(std::string("Add ") + "page" + " to sequence");
+            }
             openSelector(SelectorKind::Page, core.shownSlot);
             return Everything;
         }
         case PressIntent::AddPoint:
+            if (command(CommandId::AddArrangementPoint, {out.index, 0, 0})) {
+                openSelector(SelectorKind::Point, page.findPoint(out.index));
+                return Everything;
+            }
             openSelector(SelectorKind::Point, page.addPoint(out.index));
             record(std::string("Add ") + "arrangement point");
             return Everything;
         case PressIntent::TempoPlus:
         case PressIntent::TempoMinus:
-            core.setTempo(core.tempo() + (out.intent == PressIntent::TempoPlus ? 1 : -1));
-            record("+/- tempo: " + std::to_string(core.tempo()) + " BPM", true);
+            if (!command(out.intent == PressIntent::TempoPlus ? CommandId::TempoUp : CommandId::TempoDown, {})) {
+                core.setTempo(core.tempo() + (out.intent == PressIntent::TempoPlus ? 1 : -1));
+                record("+/- tempo: " + std::to_string(core.tempo()) + " BPM", true);
+            }
             return Fields | BottomPanel | TimeDisplay;
         case PressIntent::KeyPlus:
         case PressIntent::KeyMinus: {
             const int step = out.intent == PressIntent::KeyPlus ? 1 : -1;
+            if (command(step > 0 ? CommandId::KeyShiftUp : CommandId::KeyShiftDown, {})) return Everything;
             for (GrPage& p : core.pages) p.transposeChords(step, false);
             core.key = ((core.key + step) % 12 + 12) % 12;
             record("+/- key shift", true);
@@ -706,7 +804,10 @@ unsigned MainDisplay::drag(int x, int y, int modifier) {
         const int chord = state_.resizeChord;
         const int len = g.resizeLength(x, page, chord);
         const int old = page.chordLength(chord);
-        if (len != old && page.totalLength() - old + len <= GrPage::maxTicks) {
+        if (len != old && page.totalLength() - old + len <= GrPage::maxTicks &&
+            command(CommandId::ResizeChord, {chord, len, 0})) {
+            regions |= ChordArea | TimeDisplay;
+        } else if (len != old && page.totalLength() - old + len <= GrPage::maxTicks) {
             GrChord c = page.chordAt(chord);
             c.len = len;
             page.replaceChord(chord, c);
@@ -759,7 +860,10 @@ unsigned MainDisplay::release(int x, int y, int button, int modifier) {
         regions |= ChordArea;
     }
     if (state_.resizeChord >= 0) regions |= ChordArea;
-    if (state_.chordDragging && state_.dropIndex >= 0) {
+    if (state_.chordDragging && state_.dropIndex >= 0 &&
+        command(state_.copyOnDrop ? CommandId::CopyChordsTo : CommandId::MoveChords, {state_.dropIndex, 0, 0})) {
+        regions |= ChordArea | TimeDisplay;
+    } else if (state_.chordDragging && state_.dropIndex >= 0) {
         const int count = page.selectedCount();
         const GrPage before = page;
         engine_->pageClipboard.threeFour = core.isThreeFour();
@@ -786,7 +890,7 @@ unsigned MainDisplay::release(int x, int y, int button, int modifier) {
         regions |= ChordArea;
     }
     if (state_.loopDragging) {
-        record("Set loop region");
+        if (!command(CommandId::SetLoopRegion, {core.loopStart, core.loopEnd, 0})) record("Set loop region");
         regions |= ChordArea;
     }
     if (state_.playPressed) regions |= BottomPanel;

@@ -12,7 +12,10 @@
 #include "ui/MainLayout.h"
 #include "ui/PointerGestures.h"
 
+class AppCommands;
 class Grooveloom;
+struct CommandArgs;
+enum class CommandId;
 class Limage;
 class TextRasterizer;
 
@@ -82,6 +85,11 @@ public:
     /// Shows a pop-up list at a display point and returns the chosen index
     /// (−1 none); the window sets it. Without it drop-downs do nothing.
     std::function<int(const Llist<std::string>& items, int checked, int x, int y)> popupMenu;
+    /// The command table the gestures and panel choices run through, so that
+    /// each ends in the same command, history label and redraw as a menu or
+    /// key. Without one (a bare display in tests) the display edits the
+    /// session itself.
+    AppCommands* commands = nullptr;
 
 private:
     PageGeometry geometry() const;
@@ -97,6 +105,10 @@ private:
     bool wide_;
     MainLayout layout_;
     DisplayState state_;
+    /// Runs a command of the table when there is one; false without.
+    bool command(CommandId id, const CommandArgs& args);
+    /// Tells the command table what the display shows (the open panel, the pressed point).
+    void informCommands();
     void rebuildSelector();
     void syncSelector();
     void paintSelector(Limage& img);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/AppCommands.h"
 #include "app/Grooveloom.h"
 #include "toolkit/FakeText.h"
 #include "ui/DisplayColours.h"
@@ -349,4 +350,47 @@ TEST_F(DisplayFixture, StyleSelectorFiltersAndSorts) {
     clickItem(display(), other);
     EXPECT_EQ(core().style, styles.styleAt(other).styleNumber);
     EXPECT_EQ(lastLabel(), "Set style: " + styles.styleAt(other).name);
+}
+
+TEST_F(DisplayFixture, GesturesAndPanelsRunThroughTheCommandTable) {
+    HeadlessPrompts prompts;
+    DialogRunner dialogs;
+    AppCommands commands(scene.engine(), prompts, dialogs);
+    display().commands = &commands;
+    scene.engine().history.reset("start");
+    const PageGeometry g = geometry();
+
+    click(g.ghostBox().left + 4, 240);
+    EXPECT_EQ(page().chordCount(), 5);
+    EXPECT_EQ(lastLabel(), "Add chord");
+    EXPECT_EQ(display().state().selector, SelectorKind::Chord);
+    EXPECT_TRUE(commands.selectorOpen);
+    EXPECT_EQ(commands.selectorChord, 4);
+    clickItem(display(), 106);
+    EXPECT_EQ(page().chordRef(4).variant, 6);
+    EXPECT_EQ(lastLabel(), "Chord: set type");
+
+    display().openSelector(SelectorKind::Tempo);
+    clickItem(display(), 39);
+    EXPECT_EQ(core().tempo(), 220);
+    EXPECT_EQ(lastLabel(), "Select tempo: 220 BPM");
+    display().closeSelector();
+    EXPECT_FALSE(commands.selectorOpen);
+
+    scene.engine().options.loopHintShown = true;
+    dragFromTo(g.xOfTick(48 + 5), 325, g.xOfTick(2 * 48 + 5), 325);
+    EXPECT_EQ(core().loopStart, 1);
+    EXPECT_EQ(core().loopEnd, 2);
+    EXPECT_EQ(lastLabel(), "Set loop region");
+
+    click(g.chordBoxes()[0].left + 20, 240);
+    dragFromTo(g.chordBoxes()[0].left + 20, 240, g.chordBoxes()[2].left, 240);
+    EXPECT_EQ(lastLabel(), "Move chord");
+    EXPECT_EQ(page().chordRef(1).root, 0);
+
+    display().openSelector(SelectorKind::Point, 0);
+    EXPECT_EQ(commands.pointPanelPos, 48);
+    clickItem(display(), 12);
+    EXPECT_FALSE(page().pointRef(0).oSnare);
+    EXPECT_EQ(lastLabel(), "Arrangement Point: turn [s] off");
 }
