@@ -4,13 +4,10 @@
 #include <cmath>
 
 #include "app/Grooveloom.h"
+#include "app/WebPages.h"
 #include "files/ChordTextExport.h"
 #include "files/MidiFileExport.h"
 #include "playback/MidiExport.h"
-
-#ifndef GL_VERSION
-#define GL_VERSION "0.0.0"
-#endif
 
 namespace {
 
@@ -156,6 +153,7 @@ std::string AppCommands::chooseFileToOpen(const FileDialogRequest& request) {
     choice.title = request.title;
     splitFilter(request.filter, choice.filterName, choice.extension);
     choice.folder = request.folder;
+    choice.proposedName = baseName(request.fileName);
     return prompts_.chooseFile(choice).value_or(std::string());
 }
 
@@ -194,7 +192,8 @@ void AppCommands::removeRecentFile(const std::string& path) { app_.recentFiles.r
 // --- Session and windows -------------------------------------------------------------
 
 void AppCommands::newSession(const CommandArgs&) { session_->newSession(false); }
-void AppCommands::openSession(const CommandArgs&) { session_->openSession(""); }
+// The dialog starts in the samples when the session folder holds no session.
+void AppCommands::openSession(const CommandArgs&) { session_->openSession("", 2); }
 void AppCommands::openSamples(const CommandArgs&) { session_->openSession("", 1); }
 
 void AppCommands::recentFiles(const CommandArgs& args) {
@@ -1070,16 +1069,24 @@ void AppCommands::showBarNumbers(const CommandArgs&) {
     app_.view().redrawPageArea();
 }
 
+namespace {
+
+WebPages webPagesOf(const Grooveloom& app) {
+    return WebPages(WebPages::helpFileIn(app.paths().dataDir), WebPages::builtInSite());
+}
+
+}  // namespace
+
 void AppCommands::help(const CommandArgs&) {
     stopIfPlaying();
-    prompts_.openExternal(app_.paths().helpDir() + "/Grooveloom.html");
+    prompts_.openExternal(webPagesOf(app_).helpFile());
 }
 
 void AppCommands::website(const CommandArgs& args) {
-    static const char* const pages[] = {"/index.html", "/videos.html", "/contact.html"};
-    const std::string page = args.value >= 0 && args.value < 3 ? pages[args.value]
-                                                                : "/update" + std::string(GL_VERSION) + ".html";
-    prompts_.openExternal(std::string(SessionFile::productWebSite) + page);
+    static const char* const pages[] = {WebPages::home, WebPages::videos, WebPages::contact};
+    const WebPages web = webPagesOf(app_);
+    prompts_.openExternal(args.value >= 0 && args.value < 3 ? web.address(pages[args.value])
+                                                            : web.updatePage(WebPages::programVersion()));
 }
 
 // --- Predicates and texts --------------------------------------------------------------------------------

@@ -43,6 +43,8 @@ struct CommandArgs {
     int value = 0;
     /// A fader position 0..1, or a third number.
     double amount = 0.0;
+
+    bool operator==(const CommandArgs&) const = default;
 };
 
 /// The edits of the chord selector.

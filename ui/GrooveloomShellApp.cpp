@@ -20,9 +20,27 @@ GrooveloomShellApp::GrooveloomShellApp(const CommandLine& commandLine, const App
     setup.devices = devices_.get();
     setup.saveSettingsOnExit = saveSettings;
     app_ = std::make_unique<Grooveloom>(std::move(setup));
-    session_ = std::make_unique<SessionFile>(app_->core, app_->options, app_->styles, app_->history, *this,
-                                             paths.samplesDir(), paths.documentsDir);
+    commandPrompts_ = std::make_unique<CommandPrompts>(*this);
+    commands_ = std::make_unique<AppCommands>(*app_, *commandPrompts_, dialogs_);
 }
+
+// The command table's questions, file choices and links go to the window's
+// message boxes and prompts, whichever are attached at the time.
+class GrooveloomShellApp::CommandPrompts final : public UserPrompts {
+public:
+    explicit CommandPrompts(GrooveloomShellApp& shell) : shell_(shell) {}
+    PromptAnswer ask(const Prompt& prompt) override { return shell_.askWithMessageBox(prompt); }
+    std::optional<std::string> chooseFile(const FileChoice& choice) override {
+        if (!shell_.prompts_) return std::nullopt;
+        return shell_.prompts_->chooseFile(choice);
+    }
+    bool openExternal(const std::string& target) override {
+        return shell_.prompts_ != nullptr && shell_.prompts_->openExternal(target);
+    }
+
+private:
+    GrooveloomShellApp& shell_;
+};
 
 GrooveloomShellApp::~GrooveloomShellApp() = default;
 
@@ -51,8 +69,8 @@ void GrooveloomShellApp::startUp() {
         for (const std::string& notice : notices) lines.add(notice);
         show(lines);
     }
-    session_->setFileName("");
-    if (!sessionPath_.empty()) session_->openSession(sessionPath_);
+    commands_->session().setFileName("");
+    if (!sessionPath_.empty()) commands_->session().openSession(sessionPath_);
 }
 
 NoticeSettings GrooveloomShellApp::noticeSettings() const {
@@ -91,36 +109,29 @@ MenuState GrooveloomShellApp::menuState() const {
 }
 
 bool GrooveloomShellApp::menuCommand(const MenuEntry& entry) {
-    // The commands that exist so far; the rest are wired with the command set.
+    if (entry.id != CommandId::Count) return commands_->run(entry.id, entry.args);
+    // Menus still built from the item lists name their items by MenuCommand.
+    CommandId id = CommandId::Count;
     switch (entry.command) {
-        case MenuCommand::NewSession:
-            if (session_->newSession(false)) redrawAll();
-            return true;
-        case MenuCommand::SaveSession: session_->saveSession(); return true;
-        case MenuCommand::OpenSession: session_->openSession("", 2); return true;
-        case MenuCommand::OpenSamples: session_->openSession("", 1); return true;
-        case MenuCommand::SaveAs: session_->saveSessionAs(); return true;
-        default: break;
-    }
-    if (!prompts_) return false;
-    // The help page and the product's pages (sections of the help page unless the build names a site).
-    const WebPages& pages = prompts_->webPages();
-    switch (entry.command) {
-        case MenuCommand::Help:
-            stopPlayback();
-            prompts_->openExternal(pages.helpFile());
-            return true;
-        case MenuCommand::WebsiteHeading:
-        case MenuCommand::WebsiteHome: prompts_->openExternal(pages.address(WebPages::home)); return true;
-        case MenuCommand::WebsiteVideos: prompts_->openExternal(pages.address(WebPages::videos)); return true;
-        case MenuCommand::WebsiteSupport: prompts_->openExternal(pages.address(WebPages::contact)); return true;
-        case MenuCommand::CheckForUpdates: prompts_->openExternal(pages.updatePage(WebPages::programVersion())); return true;
+        case MenuCommand::NewSession: id = CommandId::NewSession; break;
+        case MenuCommand::SaveSession: id = CommandId::SaveSession; break;
+        case MenuCommand::OpenSession: id = CommandId::OpenSession; break;
+        case MenuCommand::OpenSamples: id = CommandId::OpenSamples; break;
+        case MenuCommand::SaveAs: id = CommandId::SaveAs; break;
+        case MenuCommand::Help: id = CommandId::Help; break;
+        case MenuCommand::WebsiteHeading: id = CommandId::WebsiteHeading; break;
+        case MenuCommand::WebsiteHome: id = CommandId::WebsiteHome; break;
+        case MenuCommand::WebsiteVideos: id = CommandId::WebsiteVideos; break;
+        case MenuCommand::WebsiteSupport: id = CommandId::WebsiteSupport; break;
+        case MenuCommand::CheckForUpdates: id = CommandId::CheckForUpdates; break;
         default: return false;
     }
+    commands_->run(id);
+    return true;
 }
 
 std::string GrooveloomShellApp::sessionName() const {
-    const std::string& path = session_->fileName();
+    const std::string& path = commands_->session().fileName();
     const std::size_t slash = path.find_last_of('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
@@ -170,12 +181,12 @@ void GrooveloomShellApp::show(const Llist<std::string>& lines) {
 
 void GrooveloomShellApp::setPrompts(WindowPrompts* prompts) {
     prompts_ = prompts;
-    session_->setUpdateAddress(prompts ? prompts->webPages().updateAddress()
+    commands_->session().setUpdateAddress(prompts ? prompts->webPages().updateAddress()
                                        : std::string(SessionFile::productWebSite));
 }
 
 std::string GrooveloomShellApp::sessionFolder() const {
-    const std::string& path = session_->fileName();
+    const std::string& path = commands_->session().fileName();
     const std::size_t slash = path.find_last_of('/');
     return slash == std::string::npos ? std::string() : path.substr(0, slash);
 }

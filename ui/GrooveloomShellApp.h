@@ -4,7 +4,9 @@
 #include <memory>
 #include <string>
 
+#include "app/AppCommands.h"
 #include "app/AppPaths.h"
+#include "app/DialogRunner.h"
 #include "app/CommandLine.h"
 #include "app/Grooveloom.h"
 #include "files/SessionFile.h"
@@ -54,7 +56,7 @@ public:
     void playFromActualPage() override { app_->transport.playFromActualPage(); }
     void playFromStart() override { app_->transport.playFromStart(); }
     void playFromLoopStart() override { app_->transport.playFromLoopStart(); }
-    bool confirmDiscard() override { return session_->confirmDiscard(); }
+    bool confirmDiscard() override { return commands_->session().confirmDiscard(); }
     bool wideModel() const override { return app_->options.wideModel; }
     NoticeSettings noticeSettings() const override;
     int displayTextColour() const override;
@@ -62,6 +64,7 @@ public:
     bool menuCommand(const MenuEntry& entry) override;
     std::string sessionName() const override;
     Grooveloom* engine() override { return app_.get(); }
+    AppCommands* commandTable() override { return commands_.get(); }
 
     // AppView.
     bool isActive() const override;
@@ -83,7 +86,11 @@ private:
     std::string sessionPath_;
     std::unique_ptr<MidiDeviceList> devices_;
     std::unique_ptr<Grooveloom> app_;
-    std::unique_ptr<SessionFile> session_;
+    class CommandPrompts;
+    std::unique_ptr<CommandPrompts> commandPrompts_;
+    /// Dialogs not drawn yet do nothing.
+    DialogRunner dialogs_;
+    std::unique_ptr<AppCommands> commands_;
     TFmain* main_ = nullptr;
     WindowSystem* windows_ = nullptr;
     WindowPrompts* prompts_ = nullptr;

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/CommandId.h"
 #include "common/Llist.h"
 
 /// What a menu item does. The command layer maps each to its action.
@@ -41,6 +42,9 @@ enum class MenuCommand {
 struct MenuEntry {
     MenuCommand command = MenuCommand::None;
     int argument = 0;
+    /// A menu built from the command table names its command here instead.
+    CommandId id = CommandId::Count;
+    CommandArgs args = {};
     bool operator==(const MenuEntry&) const = default;
 };
 
@@ -53,6 +57,10 @@ struct MenuList {
     void add(const std::string& text, MenuCommand command, int argument = 0) {
         items.add(text);
         entries.push_back({command, argument});
+    }
+    void addCommand(const std::string& text, CommandId id, const CommandArgs& args) {
+        items.add(text);
+        entries.push_back({MenuCommand::None, 0, id, args});
     }
     /// The entry of a shown menu's result; None for −1 or out of range.
     MenuEntry entryAt(int index) const {

@@ -7,6 +7,7 @@
 #include "ui/MenuContents.h"
 #include "ui/StartupNotice.h"
 
+class AppCommands;
 class Grooveloom;
 
 /// What the main window needs from the application object: the narrow seam
@@ -49,4 +50,7 @@ public:
     /// The application object whose session the display shows; null for a
     /// shell without one (the display then draws only its frame).
     virtual Grooveloom* engine() { return nullptr; }
+    /// The command table every menu item and hot key runs through; null
+    /// for shells that only show the window (tests).
+    virtual AppCommands* commandTable() { return nullptr; }
 };

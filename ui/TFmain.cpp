@@ -1,5 +1,8 @@
 #include "ui/TFmain.h"
 
+#include "app/AppCommands.h"
+#include "app/CommandMenus.h"
+
 #include "ui/toolkit/KeyCodes.h"
 
 namespace {
@@ -184,6 +187,11 @@ void TFmain::onPaint() {
 
 void TFmain::onCloseQuery() {
     if (quit_) return;
+    if (AppCommands* commands = app_.commandTable()) {
+        commands->closeRequest();
+        quit_ = commands->quitRequested;
+        return;
+    }
     if (app_.confirmDiscard()) quit_ = true;
 }
 
@@ -197,6 +205,12 @@ void TFmain::onKeyDown(int keyCode, const InputState& state) {
     if (state.alt) return;
     if (keyCode == KeyCode::escape && display_->closeSelector()) {
         redrawAll();
+        return;
+    }
+    if (AppCommands* commands = app_.commandTable()) {
+        // The key map speaks the same virtual key numbers as the window.
+        if (commands->keyDown(KeyPress{keyCode, state.ctrl, state.shift, state.alt})) redrawAll();
+        if (commands->quitRequested) quit_ = true;
         return;
     }
     if (keyCode == KeyCode::space && !state.ctrl) app_.togglePlay();
@@ -215,6 +229,8 @@ void TFmain::onMouseDown(int x, int y, MouseButton button, const InputState& sta
         pendingState_ = state;
         return;
     }
+    // A press cancels a running count-in and ends an audition.
+    if (AppCommands* commands = app_.commandTable()) commands->pointerDown();
     if (!notice_.dismissed()) {
         notice_.dismiss();
         redrawAll();
@@ -324,6 +340,13 @@ void TFmain::openMenu(int index) {
 }
 
 MenuList TFmain::menuBarList(int index) const {
+    if (AppCommands* commands = app_.commandTable()) {
+        MenuList list;
+        for (const CommandMenuItem& item : CommandMenus::barMenu(*commands, index)) {
+            list.addCommand(item.text, item.id, item.args);
+        }
+        return list;
+    }
     const MenuState state = app_.menuState();
     switch (index) {
         case 0: return MenuContents::fileMenu(state);
@@ -345,6 +368,15 @@ void TFmain::restartPlay(MenuCommand command) {
 }
 
 void TFmain::runMenuEntry(const MenuEntry& entry) {
+    if (entry.id != CommandId::Count) {
+        if (AppCommands* commands = app_.commandTable()) {
+            // A disabled item or a heading was clicked: the table refuses it.
+            commands->run(entry.id, entry.args);
+            if (commands->quitRequested) quit_ = true;
+            redrawAll();
+        }
+        return;
+    }
     switch (entry.command) {
         case MenuCommand::Exit: onCloseQuery(); break;
         case MenuCommand::PlayFromActualPage:

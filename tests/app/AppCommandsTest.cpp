@@ -7,6 +7,7 @@
 #include <functional>
 #include <sstream>
 
+#include "app/WebPages.h"
 #include "tests/app/CommandFixture.h"
 #include "tests/files/TempFolder.h"
 
@@ -318,7 +319,10 @@ TEST_F(AppCommandsTest, CommandsThatRecordNothing) {
         {"help", C::Help, {},
          [](AppCommandsTest& f) { return f.prompts.opened.back() == std::string(GL_SOURCE_DATA_DIR) + "/Help/Grooveloom.html"; }},
         {"videos", C::WebsiteVideos, {},
-         [](AppCommandsTest& f) { return f.prompts.opened.back() == "https://grooveloom.org/videos.html"; }},
+         [](AppCommandsTest& f) {
+             const WebPages web(WebPages::helpFileIn(GL_SOURCE_DATA_DIR), WebPages::builtInSite());
+             return f.prompts.opened.back() == web.address(WebPages::videos);
+         }},
         {"reference tones", C::ReferenceTones, {},
          [](AppCommandsTest& f) { return f.dialogs.last() == "reference tones" && !f.app->referenceTones.sounding(); }},
     };

@@ -6,6 +6,11 @@
 #include "toolkit/FakeWindowSystem.h"
 #include "ui/toolkit/KeyCodes.h"
 
+#include <memory>
+
+#include "app/AppCommands.h"
+#include "app/Grooveloom.h"
+
 namespace {
 
 class FakeApp final : public ShellApp, public LoopEngine {
@@ -42,6 +47,8 @@ public:
         return true;
     }
     std::string sessionName() const override { return ""; }
+    AppCommands* commandTable() override { return table; }
+    AppCommands* table = nullptr;
 
     int startUps = 0, ticks = 0, steps = 0, questions = 0;
     bool running = false, answer = true, wide = false;
@@ -400,4 +407,57 @@ TEST_F(MainFixture, TitleStripGlyphsCloseAndMinimize) {
     windows.script.push_back([&] { main.requestQuit(); });
     main.mainLoop();
     EXPECT_EQ(windows.minimized, 1);
+}
+
+// With a command table the window builds its menus from it and hands it
+// every key, menu choice and close request.
+TEST_F(MainFixture, MenusKeysAndCloseGoThroughTheCommandTable) {
+    GrooveloomSetup setup;
+    setup.paths.dataDir = GL_SOURCE_DATA_DIR;
+    setup.clock = &clock;
+    setup.sleep = [this](int ms) { clock.advance(static_cast<std::uint32_t>(ms)); };
+    setup.saveSettingsOnExit = false;
+    Grooveloom engine(setup);
+    HeadlessPrompts prompts;
+    DialogRunner dialogs;
+    AppCommands table(engine, prompts, dialogs);
+    app.table = &table;
+    engine.options.precountMode = 0;
+    engine.history.reset("[New session]");
+    TFmain main(windows, fonts, tables, app, clock);
+    main.create();
+
+    const auto choose = [&](int menuIndex, int item, int expectedItems) {
+        const Rect title = main.menuTitleRect(menuIndex);
+        windows.script.push_back([&, item, expectedItems] {
+            TFmenu& menu = main.menu();
+            EXPECT_EQ(menu.itemCount(), expectedItems);
+            const Rect r = menu.itemRect(item);
+            menu.onMouseDown(r.centreX(), r.centreY(), MouseButton::Left, {});
+        });
+        main.onMouseDown(title.centreX(), title.centreY(), MouseButton::Left, {});
+    };
+    choose(2, 1, 11);  // Play: "Play From Start"
+    EXPECT_TRUE(engine.transport.running());
+    EXPECT_TRUE(app.calls.empty()) << "the table, not the shell, played";
+    choose(2, 3, 11);  // Play: "Stop"
+    EXPECT_FALSE(engine.transport.running());
+    choose(1, 0, 13);  // Edit: "Undo", disabled: nothing happens
+    EXPECT_EQ(engine.history.entryCount(), 1);
+
+    main.onKeyDown('U', {});
+    EXPECT_TRUE(engine.core.muted);
+    main.onKeyDown(KeyCode::plus, {});
+    EXPECT_EQ(engine.history.undoLabel(), "+/- tempo: " + std::to_string(engine.core.tempo()) + " BPM");
+    main.onKeyDown('U', InputState{false, false, true, false});
+    EXPECT_TRUE(engine.core.muted) << "Alt held: no hot key";
+    main.onKeyDown('Z', InputState{true, false, false, false});
+    EXPECT_FALSE(engine.history.canUndo());
+
+    engine.options.hitEscToQuitProgram = true;
+    engine.options.warnSessionDelete = false;
+    main.onKeyDown(KeyCode::escape, {});
+    EXPECT_TRUE(table.quitRequested);
+    EXPECT_TRUE(main.quitRequested());
+    app.table = nullptr;
 }
