@@ -77,8 +77,9 @@ void TabStrip::paint(Painter& p) const {
         if (on) p.line(tab.left + 1, r.bottom, tab.right - 1, r.bottom, theme_.background);
         const FontSpec font{11, on};
         const int w = p.textWidth(labels_[static_cast<std::size_t>(i)], font);
+        const int colour = on ? theme_.text : Colours::mix(theme_.text, theme_.buttonFace, 0.3);
         p.text(r.left + (r.width() - w) / 2, tab.top + (tab.height() - p.lineHeight(font)) / 2,
-               labels_[static_cast<std::size_t>(i)], font, on ? theme_.text : Colours::scale(theme_.text, 0.8));
+               labels_[static_cast<std::size_t>(i)], font, colour);
     }
     if (focused() && selected >= 0) {
         const Rect r = tabRect(selected).offset(-rect().left, -rect().top);

@@ -1,0 +1,177 @@
+// The toolkit's figures: painting a whole dialog the size of the options
+// dialog into its image, and the allocations of an idle loop pass of the
+// window program. These need the window libraries.
+#include <benchmark/benchmark.h>
+
+#ifdef GL_HAVE_GUI
+
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <new>
+#include <unistd.h>
+
+#include "platform/gui/FreeTypeRasterizer.h"
+#include "platform/gui/SdlWindowSystem.h"
+#include "ui/GrooveloomShellApp.h"
+#include "ui/TFmain.h"
+#include "ui/toolkit/TFdialog.h"
+
+// g++ takes the replaced operator delete below for a mismatch with the
+// operator new it pairs with; both are ours and use malloc and free.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
+
+namespace {
+
+std::atomic<long> allocations{0};
+
+}  // namespace
+
+// Counts every allocation of the process, so a loop pass can be checked for none.
+void* operator new(std::size_t size) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+struct Idle : LoopEngine {
+    void tick() override {}
+    void playbackStep() override {}
+    bool loopPlaying() const override { return false; }
+};
+
+/// The options dialog's layout: two columns of checks and value boxes,
+/// section texts, a help glyph and two buttons.
+struct OptionsLike {
+    bool flags[14] = {};
+    int choice = 0;
+    double level = 0.5;
+
+    void build(TFdialog& d) {
+        d.setUp(640, 430, "Options", 19);
+        d.addText(25, 34, "^General", -1, -1, 280);
+        for (int i = 0; i < 7; ++i) d.addCheck(25, 50 + 30 * i, "Flat notes by default in new session", &flags[i]);
+        d.addText(345, 34, "^Model", -1, -1, 270);
+        for (int i = 0; i < 3; ++i) d.addCheck(345, 50 + 30 * i, "Key shift buttons", &flags[7 + i]);
+        for (int i = 0; i < 4; ++i) d.addValueBox(345, 170 + 30 * i, 95, 104, "Chord colors", "Pastel spectrum", i);
+        d.addOption(25, 290, "Show bars", &choice, 0);
+        d.addOption(25, 320, "Show bar numbers", &choice, 1);
+        d.addFader(560, 40, 70, "%Level", &level);
+        d.addHelpGlyph(610, 30, {"Help"});
+    }
+};
+
+void setUpHeadlessVideo() { setenv("SDL_VIDEODRIVER", "dummy", 0); }
+
+/// Repainting everything of an options-sized dialog into its image.
+void DialogRepaint(benchmark::State& state) {
+    setUpHeadlessVideo();
+    SdlWindowSystem windows(1.0);
+    FreeTypeRasterizer fonts;
+    if (!windows.ok() || !fonts.valid()) {
+        state.SkipWithError("no window system or font");
+        return;
+    }
+    Idle idle;
+    LoopPass loop(idle, {});
+    SystemClock clock;
+    TFdialog dialog(windows, fonts, loop, clock);
+    OptionsLike options;
+    options.build(dialog);
+    for (auto _ : state) {
+        dialog.paintAll();
+        benchmark::DoNotOptimize(dialog.image().pixel(320, 200));
+    }
+}
+BENCHMARK(DialogRepaint)->Unit(benchmark::kMillisecond);
+
+/// Setting the dialog up from nothing (frame, texts, widgets) and painting it.
+void DialogSetUpAndPaint(benchmark::State& state) {
+    setUpHeadlessVideo();
+    SdlWindowSystem windows(1.0);
+    FreeTypeRasterizer fonts;
+    if (!windows.ok() || !fonts.valid()) {
+        state.SkipWithError("no window system or font");
+        return;
+    }
+    Idle idle;
+    LoopPass loop(idle, {});
+    SystemClock clock;
+    TFdialog dialog(windows, fonts, loop, clock);
+    OptionsLike options;
+    for (auto _ : state) {
+        options.build(dialog);
+        dialog.paintAll();
+    }
+}
+BENCHMARK(DialogSetUpAndPaint)->Unit(benchmark::kMillisecond);
+
+/// Allocations of one pass of the window program's loop while it is idle
+/// (stopped, no input, nothing to redraw). The figure is the counter.
+void IdleLoopPassAllocations(benchmark::State& state) {
+    setUpHeadlessVideo();
+    const auto dir = std::filesystem::temp_directory_path() / ("gl-bench-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    AppPaths paths;
+    paths.configDir = dir.string();
+    paths.dataDir = GL_SOURCE_DATA_DIR;
+    paths.documentsDir = dir.string();
+    GrooveloomShellApp app(CommandLine{}, paths, false, nullptr);
+    SdlWindowSystem windows(1.0);
+    FreeTypeRasterizer fonts;
+    if (!windows.ok() || !fonts.valid()) {
+        state.SkipWithError("no window system or font");
+        return;
+    }
+    ImageTables tables;
+    SystemClock clock;
+    TFmain main(windows, fonts, tables, app, clock);
+    app.attach(main, windows, fonts, clock);
+    main.create();
+    // Settle: the first passes draw the first frame; the start-up notice is
+    // a few seconds of animation, not idling, so it is dismissed.
+    main.notice().dismiss();
+    for (int i = 0; i < 5; ++i) app.loop().pass();
+    long total = 0;
+    long passes = 0;
+    for (auto _ : state) {
+        const long before = allocations.load();
+        app.loop().pass();
+        total += allocations.load() - before;
+        ++passes;
+    }
+    state.counters["allocations_per_pass"] = passes ? static_cast<double>(total) / passes : 0;
+    app.detach();
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(IdleLoopPassAllocations)->Iterations(50)->Unit(benchmark::kMillisecond);
+
+/// The same for the engine alone: the headless loop's idle pass.
+void HeadlessIdlePassAllocations(benchmark::State& state) {
+    GrooveloomSetup setup;
+    setup.paths.dataDir = GL_SOURCE_DATA_DIR;
+    setup.saveSettingsOnExit = false;
+    setup.sleep = [](int) {};
+    Grooveloom engine(std::move(setup));
+    for (int i = 0; i < 5; ++i) engine.loop.pass();
+    long total = 0;
+    long passes = 0;
+    for (auto _ : state) {
+        const long before = allocations.load();
+        engine.loop.pass();
+        total += allocations.load() - before;
+        ++passes;
+    }
+    state.counters["allocations_per_pass"] = passes ? static_cast<double>(total) / passes : 0;
+}
+BENCHMARK(HeadlessIdlePassAllocations)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+#endif
