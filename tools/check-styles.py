@@ -15,7 +15,8 @@ set for 3/4 styles) with dominant, minor, half-diminished and slash chords:
   gap     semitones between the two closest chord layers (median keys)
   levels  with --levels: RMS dB of drums/bass/chords each played alone and
           synthesized with the program's sound font (fails when they lie more
-          than 4 dB apart)
+          than 4 dB apart; styles that lean on purpose, listed in
+          style-authoring/balance.py, compare bass and chords only)
 With --png it also draws a piano roll of each render for the style's author.
 
 Usage: tools/check-styles.sh [--exe PATH] [--out DIR] [--no-wav] [--levels] [--png] [N ...]
@@ -35,7 +36,8 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(HERE)
 sys.path.insert(0, os.path.join(HERE, "style-authoring"))
 
-from make_samples import NOTES, SYMBOLS, Page, Session, split_root  # noqa: E402
+from balance import LEANING  # noqa: E402
+from make_samples import NOTES, Page, Session, split_root  # noqa: E402
 
 CATEGORIES = ["Pop", "Rock", "Jazz+Blues", "Synth", "Country", "World", "Extra", "Training"]
 # Major, minor, dominant seventh and a slash chord, a change every two beats.
@@ -478,7 +480,9 @@ def main():
             if levels is None:
                 problems.append("a part render failed")
             else:
-                spread = max(levels.values()) - min(levels.values())
+                # A style that leans on purpose is balanced between bass and chords only.
+                compared = [v for p, v in levels.items() if not (p == "Drums" and number in LEANING)]
+                spread = max(compared) - min(compared)
                 summary["spread"][number] = spread
                 levels_text = "/".join(f"{levels[p]:.1f}" for p in ("Drums", "Bass", "Chords"))
                 if spread > 4.0:

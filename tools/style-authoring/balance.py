@@ -12,6 +12,10 @@ percussion stay under the bass and chords, which carry the song; only bass
 and chords are balanced there.
 """
 
+# Styles whose drums sit under the band on purpose: the level check compares
+# only their bass and chords.
+LEANING = {41: "brushes under a ballad", 84: "soft toy percussion under a lullaby"}
+
 # style number: (drums dB, bass dB, chords dB)
 TRIMS = {
     10: (0.0, -3.2, -4.6),
