@@ -121,6 +121,12 @@ Rect MainDisplay::regionRect(unsigned region) const {
 
 Rect MainDisplay::paint(Limage& img, unsigned regions) {
     if (!img.isValid() || regions == 0) return Rect::empty();
+    if (engine_) {
+        // A page whose chords reach past its 8 bars is shown, and from then on kept, at 16.
+        GrPage& shown = engine_->core.pageOfSlot(engine_->core.shownSlot);
+        const int bars = PageGeometry::shownBars(shown);
+        if (bars != shown.pageZoom()) shown.setPageZoom(bars);
+    }
     MainDisplayPainter painter(img, fonts_, layout_);
     const MainDisplayModel m = model();
     if (regions == Everything || !engine_) {
@@ -736,6 +742,9 @@ unsigned MainDisplay::applyIntent(const PressOutcome& out) {
             if (!e.transport.running()) e.chordPreview.audition(page.chordRef(out.index), false, true, false, 0);
             return 0;
         case PressIntent::OpenPageSelector: openSelector(SelectorKind::Page, out.index); return Everything;
+        case PressIntent::OpenSession: command(CommandId::OpenSession, {}); return Everything;
+        case PressIntent::OpenLink: command(CommandId::OpenSessionLink, {out.index, 0, 0}); return Everything;
+        case PressIntent::ReferenceTones: command(CommandId::ReferenceTones, {}); return Everything;
         case PressIntent::OpenPointPanel: openSelector(SelectorKind::Point, out.index); return Everything;
         case PressIntent::AddChord: {
             const int chords = page.chordCount();

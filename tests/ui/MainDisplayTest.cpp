@@ -394,3 +394,12 @@ TEST_F(DisplayFixture, GesturesAndPanelsRunThroughTheCommandTable) {
     EXPECT_FALSE(page().pointRef(0).oSnare);
     EXPECT_EQ(lastLabel(), "Arrangement Point: turn [s] off");
 }
+
+TEST_F(DisplayFixture, APageReachingPastEightBarsKeepsSixteen) {
+    page().addChord(GrChord(0, 0, 0, GrChord::noBass, false, 240));
+    EXPECT_EQ(page().pageZoom(), 8);
+    Limage img;
+    img.create(987, 614, true);
+    display().paint(img, MainDisplay::ChordArea);
+    EXPECT_EQ(page().pageZoom(), 16);
+}
