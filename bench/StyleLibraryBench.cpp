@@ -81,3 +81,20 @@ void BM_SelectStyle(benchmark::State& state) {
 BENCHMARK(BM_SelectStyle)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+// One damaged-looking style: a pattern of many notes and a flood of empty
+// track blocks. Reading it must stay linear in its size.
+static void BM_LoadLargeStyleText(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    std::string text = "<Grooveloom Style File>\n<tracks>\ntype=0\n<arp>\n";
+    for (int i = 0; i < count; ++i) text += "42;80;" + std::to_string(i % 64) + ";0.25\n";
+    text += "</arp>\n</tracks>\n";
+    for (int i = 0; i < count; ++i) text += "<tracks>\ntype=2\n</tracks>\n";
+    text += "</Grooveloom Style File>\n";
+    for (auto _ : state) {
+        StyleFile style;
+        benchmark::DoNotOptimize(style.loadFromString(text, 5));
+    }
+    state.SetComplexityN(count);
+}
+BENCHMARK(BM_LoadLargeStyleText)->Arg(25000)->Arg(100000)->Complexity()->Unit(benchmark::kMillisecond);
