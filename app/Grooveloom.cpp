@@ -183,6 +183,11 @@ bool Grooveloom::applyStyle(int styleId, bool setTempo, bool redraw, bool allowC
     return true;
 }
 
+bool Grooveloom::chooseStyle(int styleNumber, UserPrompts& prompts) {
+    if (!programmer.confirmLeave(prompts)) return false;
+    return applyStyle(styleNumber, true, true, true);
+}
+
 void Grooveloom::playbackStep() {
     if (midi.capturing) return;
     const bool wasRunning = transport.running();

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/AppPaths.h"
+#include "app/StyleProgrammer.h"
 #include "common/Llist.h"
 #include "common/LoopPass.h"
 #include "common/MillisecondClock.h"
@@ -153,6 +154,12 @@ public:
     /// the user to be told once at start.
     Llist<std::string> startupNotices() const;
 
+    /// The main window's choice of style `styleNumber`: asks first when the
+    /// style programmer holds unsaved edits, then applies the style with its
+    /// tempo, converting the pages' metre when needed. False when the user
+    /// cancelled either question.
+    bool chooseStyle(int styleNumber, UserPrompts& prompts);
+
     /// Answers the metre conversion question when there is no view.
     ConfirmRequest confirmConversion;
 
@@ -197,6 +204,7 @@ public:
     GlobalNotes globalNotes;
     CustomStyleMixes customStyleMixes;
     GrHistory history;
+    StyleProgrammer programmer{*this};
 
     /// Whether Ctrl or Shift was down at the last poll of the tick.
     bool modifierState() const { return modifierState_; }

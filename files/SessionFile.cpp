@@ -299,7 +299,7 @@ bool SessionFile::confirmDiscard() {
 }
 
 bool SessionFile::newSession(bool silent) {
-    if (!silent && !confirmDiscard()) return false;
+    if (!silent && (!confirmDiscard() || !host_.confirmStyleEdits())) return false;
     host_.stopPlayback();
     version_ = currentVersion;
     fileName_.clear();
@@ -331,7 +331,7 @@ bool SessionFile::load(const std::string& path, ReadResult& why) {
 }
 
 bool SessionFile::openSession(const std::string& requested, int source) {
-    if (!confirmDiscard()) return false;
+    if (!confirmDiscard() || !host_.confirmStyleEdits()) return false;
     std::string path = requested;
     if (path.empty()) {
         std::string folder = dialogStartFolder();

@@ -51,6 +51,9 @@ public:
     virtual SaveChangesAnswer askSaveChanges(const std::string&) { return SaveChangesAnswer::Cancel; }
     /// A report or notice: one message box with these lines and an OK button.
     virtual void show(const Llist<std::string>&) {}
+    /// Before a new or opened session replaces the style in use: asks about
+    /// unsaved style edits; false when the user cancelled.
+    virtual bool confirmStyleEdits() { return true; }
 
     virtual void addRecentFile(const std::string&) {}
     virtual void removeRecentFile(const std::string&) {}

@@ -42,9 +42,15 @@ public:
 
     double transportPosition() const override { return position_; }
     const GrSessionMix& sessionMix() const override;
+    int soloTrack() const override { return solo; }
     void noteStruck(int key, bool noteLow, bool instrumentLow) override;
 
     bool holdsKey(int key, bool split, bool bassSide) const override;
+
+    /// The track heard alone while the other instruments are held at volume 5
+    /// (set by the style programmer); -1 for none. Takes effect when the
+    /// levels are applied next.
+    int solo = -1;
 
 private:
     Lmidi& midi_;
