@@ -151,6 +151,7 @@ std::vector<CommandRow> buildTable() {
          M::Check},
         {C::ShowBarNumbers, "Show Bar Numbers", &A::showBarNumbers, nullptr, &A::barNumbersShown, M::Check},
         {C::MoreOptions, "More...", &A::moreOptions},
+        {C::StyleProgrammer, "Style Programmer...|Ctrl+E", &A::styleProgrammer},
         {C::Help, "Help", &A::help},
         {C::HotKeys, "Hot Keys", &A::hotKeys},
         {C::SoundTest, "Troubleshooting - No Sound", &A::soundTest},

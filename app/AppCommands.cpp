@@ -145,6 +145,8 @@ void AppCommands::sessionReset() {
     lastPressedPoint = -1;
     app_.resetForSession();
 }
+bool AppCommands::confirmStyleEdits() { return app_.programmer.confirmLeave(prompts_); }
+
 void AppCommands::applySessionStyle() { app_.applyStyle(-1, false, false, false); }
 void AppCommands::refresh() { app_.view().redrawAll(); }
 
@@ -295,7 +297,8 @@ void AppCommands::openSessionLink(const CommandArgs& args) {
 
 void AppCommands::quit(const CommandArgs&) {
     dialogs_.closeDialog();
-    if (session_->confirmDiscard()) quitRequested = true;
+    // Unsaved style edits are asked about first, then the session.
+    if (app_.programmer.confirmLeave(prompts_) && session_->confirmDiscard()) quitRequested = true;
 }
 
 void AppCommands::referenceTones(const CommandArgs&) {
@@ -708,7 +711,7 @@ void AppCommands::selectSlot(const CommandArgs& args) {
 // --- Music settings -------------------------------------------------------------------------
 
 void AppCommands::setStyle(const CommandArgs& args) {
-    if (!app_.applyStyle(args.value, true, true, true)) return;
+    if (!app_.chooseStyle(args.value, prompts_)) return;
     bool custom = false;
     if (!app_.core.mixerLock) {
         if (args.index == 1 && app_.customStyleMixes.has(app_.core.style)) {
@@ -1035,6 +1038,7 @@ void AppCommands::chordAudition(const CommandArgs&) { dialogs_.chordAudition(); 
 void AppCommands::chordSymbols(const CommandArgs&) { dialogs_.chordSymbols(); }
 void AppCommands::visualizerOptions(const CommandArgs&) { dialogs_.visualizerOptions(); }
 void AppCommands::moreOptions(const CommandArgs&) { dialogs_.moreOptions(); }
+void AppCommands::styleProgrammer(const CommandArgs&) { dialogs_.showStyleProgrammer(); }
 void AppCommands::hotKeys(const CommandArgs&) { dialogs_.hotKeys(); }
 void AppCommands::soundTest(const CommandArgs&) { dialogs_.soundTest(); }
 void AppCommands::outOfTune(const CommandArgs&) { dialogs_.outOfTune(); }

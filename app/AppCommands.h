@@ -121,6 +121,7 @@ public:
     void show(const Llist<std::string>& lines) override;
     void addRecentFile(const std::string& path) override;
     void removeRecentFile(const std::string& path) override;
+    bool confirmStyleEdits() override;
 
     // Handlers (the table's rows point at them).
     void newSession(const CommandArgs&);
@@ -230,6 +231,7 @@ public:
     void showActualTotalTime(const CommandArgs&);
     void showBarNumbers(const CommandArgs&);
     void moreOptions(const CommandArgs&);
+    void styleProgrammer(const CommandArgs&);
     void help(const CommandArgs&);
     void hotKeys(const CommandArgs&);
     void soundTest(const CommandArgs&);

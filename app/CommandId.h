@@ -27,7 +27,7 @@ enum class CommandId {
     // Dialogs of the Play and Options menus
     FadeOut, Accompaniment, ChordVoicing, Precount, VisualTranspose, ChordAudition, ChordSymbols, Output,
     NoteVisualizer, VisualizerFullPiano, VisualizerCompact, VisualizerSplitKeyboard, VisualizerSplitNotes,
-    VisualizerMatrix, VisualizerOptions, ShowChordNotesInSelector, ShowActualTotalTime, ShowBarNumbers, MoreOptions,
+    VisualizerMatrix, VisualizerOptions, ShowChordNotesInSelector, ShowActualTotalTime, ShowBarNumbers, MoreOptions, StyleProgrammer,
     // Help
     Help, HotKeys, SoundTest, OutOfTune, About, WebsiteHeading, WebsiteHome, WebsiteVideos, WebsiteSupport,
     CheckForUpdates,

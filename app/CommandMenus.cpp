@@ -85,6 +85,7 @@ CommandMenu CommandMenus::optionsMenu(const AppCommands& c) {
     add(m, c, C::ShowActualTotalTime);
     add(m, c, C::ShowBarNumbers);
     add(m, c, C::MoreOptions, true);
+    add(m, c, C::StyleProgrammer, true);
     return m;
 }
 

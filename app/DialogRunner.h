@@ -32,6 +32,8 @@ public:
     virtual void chordSymbols() {}
     virtual void visualizerOptions() {}
     virtual void moreOptions() {}
+    /// The Style Programmer's window, on the current style.
+    virtual void showStyleProgrammer() {}
     virtual void hotKeys() {}
     virtual void soundTest() {}
     virtual void outOfTune() {}

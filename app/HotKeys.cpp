@@ -34,6 +34,7 @@ const std::vector<HotKey>& hotKeyMap() {
         {'V', K::With, C::PasteChords},
         {'W', K::With, C::PasteReplacingPage},
         {'A', K::With, C::SelectAllChords},
+        {'E', K::With, C::StyleProgrammer},
         {HotKeyCode::del, K::Any, C::DeleteChords},
         {HotKeyCode::del, K::Any, C::DeleteArrangementPoint},
     };
@@ -55,7 +56,7 @@ const std::vector<HotKeyHelp>& hotKeyHelp() {
         {"Select all chords on page", "Ctrl+A"}, {"Delete selected chords", "Del"},
         {"Preset chord progressions", "O"}, {"New session", "Ctrl+N"},
         {"Open session", "Ctrl+O"},         {"Save session", "Ctrl+S"},
-        {"Close active window", "Esc"},
+        {"Style Programmer", "Ctrl+E"},     {"Close active window", "Esc"},
     };
     return help;
 }

@@ -625,3 +625,45 @@ TEST_F(AppCommandsTest, AuditionPlaysTheChordOfAnIndexOnlyWhileStopped) {
     commands->keyDown(KeyPress{'Q', false, false, false});
     EXPECT_FALSE(app->chordPreview.sounding());
 }
+
+TEST_F(AppCommandsTest, UnsavedStyleEditsAreAskedAboutOnEveryWayOutAndCancelKeepsThem) {
+    const std::string session = ::testing::TempDir() + "style-edits.grs";
+    ASSERT_TRUE(SessionFile::writeFile(app->core, session));
+    struct Way {
+        const char* name;
+        std::function<void()> go;
+        std::function<bool()> wentOn;
+    };
+    const Way ways[] = {
+        {"choose a style", [&] { commands->run(C::SetStyle, {-1, 11, 0}); }, [&] { return app->core.style == 11; }},
+        {"open a session",
+         [&] {
+             prompts.files = {session};
+             commands->run(C::OpenSession);
+         },
+         [&] { return commands->session().fileName() == session; }},
+        {"quit", [&] { commands->run(C::Quit); }, [&] { return commands->quitRequested; }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        resetSong();
+        commands->quitRequested = false;
+        app->applyStyle(10, true, false, false);
+        app->programmer.selectTrack(0);
+        ASSERT_TRUE(app->programmer.addNote({81, 100, 1, 0.5}));
+        prompts.asked.clear();
+        prompts.answers = {PromptAnswer::cancel};
+        way.go();
+        EXPECT_FALSE(way.wentOn());
+        ASSERT_EQ(prompts.asked.size(), 1u);
+        EXPECT_EQ(prompts.asked[0].lines, std::vector<std::string>{"Save changes to style 10?"});
+        EXPECT_TRUE(app->programmer.modified()) << "Cancel keeps the edits";
+        prompts.answers = {PromptAnswer::no};
+        way.go();
+        EXPECT_TRUE(way.wentOn());
+        EXPECT_FALSE(app->programmer.modified());
+    }
+    EXPECT_EQ(AppCommands::row(C::StyleProgrammer).menuText, std::string("Style Programmer...|Ctrl+E"));
+    ASSERT_TRUE(commands->run(C::StyleProgrammer));
+    EXPECT_EQ(dialogs.shown.back(), "style programmer");
+}

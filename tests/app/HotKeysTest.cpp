@@ -187,7 +187,7 @@ TEST_F(HotKeysTest, AKeyOrClickCancelsARunningPrecount) {
 
 TEST_F(HotKeysTest, HotKeysListForTheDialog) {
     const std::vector<HotKeyHelp>& help = hotKeyHelp();
-    ASSERT_EQ(help.size(), 27u);
+    ASSERT_EQ(help.size(), 28u);
     EXPECT_EQ(help.front().action, "Play from actual page");
     EXPECT_EQ(help.front().keys, "Space");
     EXPECT_EQ(help.back().action, "Close active window");

@@ -75,6 +75,7 @@ public:
     void chordSymbols() override { shown.push_back("chord symbols"); }
     void visualizerOptions() override { shown.push_back("visualizer options"); }
     void moreOptions() override { shown.push_back("more options"); }
+    void showStyleProgrammer() override { shown.push_back("style programmer"); }
     void hotKeys() override { shown.push_back("hot keys"); }
     void soundTest() override { shown.push_back("sound test"); }
     void outOfTune() override { shown.push_back("out of tune"); }

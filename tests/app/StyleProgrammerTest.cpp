@@ -451,9 +451,12 @@ TEST_F(StyleProgrammerTest, StyleFieldsAreStoredLenientlyAndReapplied) {
     EXPECT_EQ(s.stepsPerBar, 12);
     EXPECT_EQ(app->core.tempo(), 97) << "re-applying sets the style's tempo";
     EXPECT_EQ(p.gridSteps(), 48);
+    const StyleTrack one = app->styles.currentStyle().tracks.get(1);
+    const StyleTrack three = app->styles.currentStyle().tracks.get(3);
     p.selectTrack(3);
     p.swapTracks(1);
-    EXPECT_EQ(app->styles.currentStyle().tracks.get(1).type, StyleTrack::MappedChords);
+    EXPECT_TRUE(app->styles.currentStyle().tracks.get(1) == three);
+    EXPECT_TRUE(app->styles.currentStyle().tracks.get(3) == one);
 }
 
 }  // namespace
