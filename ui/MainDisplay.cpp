@@ -606,7 +606,7 @@ unsigned MainDisplay::hover(int x, int y, bool menuVisible) {
 void MainDisplay::record(const std::string& label, bool merge) { engine_->history.record(label, merge); }
 
 void MainDisplay::informCommands() {
-    if (!commands) return;
+    if (!commands || !engine_) return;
     const GrPage& page = engine_->core.pageOfSlot(engine_->core.shownSlot);
     commands->selectorOpen = selector_.open();
     commands->selectorChord = state_.selector == SelectorKind::Chord ? state_.selectorChord : -1;

@@ -26,6 +26,8 @@ TFmain::TFmain(WindowSystem& windows, TextRasterizer& fonts, const ImageTables& 
     menu_ = std::make_unique<TFmenu>(windows_, fonts_, std::move(host));
     app_.loop().setWindows(this);
     display_ = std::make_unique<MainDisplay>(app_.engine(), fonts_, clock_, app_.wideModel());
+    // Gestures and panel choices end in the commands, so they record their undo steps.
+    display_->commands = app_.commandTable();
     // Drop-down items of the selector panels list their choices in the pop-up menu.
     display_->popupMenu = [this](const Llist<std::string>& items, int checked, int x, int y) {
         const int chosen = menu_->showMenu(items, checked, window_->x() + x, window_->y() + y);
