@@ -2,12 +2,13 @@
 
 #include "common/Llist.h"
 
-/// A ring of `capacity` slots filled with default-constructed values at
-/// construction. Entries are counted from the oldest valid one (entry 0);
-/// once the ring is full the next write overwrites the oldest entry.
+/// A ring of `capacity` slots. Entries are counted from the oldest valid one
+/// (entry 0); once the ring is full the next write overwrites the oldest entry.
 ///
-/// The slots are allocated once and then overwritten in place, so keeping
-/// whole copies of a large value costs one copy assignment per write.
+/// Storage for every slot is reserved at construction, but a slot is only
+/// built when it is first written, and overwritten in place after that: a new
+/// ring costs no copies of a large value, and keeping whole copies costs one
+/// copy assignment per write.
 template <class T>
 class CircularList {
 public:
@@ -21,6 +22,8 @@ public:
     int current() const { return current_; }
     /// The slot that the next write goes to.
     int nextSlot() const { return nextSlot_; }
+    /// How many slots have been built so far, 0 to capacity.
+    int builtSlots() const { return slots_.count(); }
 
     /// The ring slot of entry `index` (0 = oldest valid entry).
     int slotOf(int index) const {
@@ -52,16 +55,20 @@ public:
     }
 
 protected:
-    // Copying one default value is far cheaper than constructing each slot
-    // afresh when the value is a whole session.
     CircularList(int capacity, const T& prototype)
         : capacity_(capacity < 1 ? 1 : capacity), spare_(prototype), spareDefault_(prototype) {
         slots_.setCapacity(capacity_, false);
-        for (int i = 0; i < capacity_; ++i) slots_.add(prototype);
     }
 
-    /// The slot at ring position `slot` (0..capacity-1), valid or not.
-    T& slot(int slot) { return slots_.at(slot); }
+    /// Writes `value` into ring position `slot` (0..capacity-1). Writes go to
+    /// the slots in order from 0, so a slot not yet built is the next one.
+    void store(int slot, const T& value) {
+        if (slot < slots_.count()) {
+            slots_.at(slot) = value;
+        } else {
+            slots_.add(value);
+        }
+    }
 
     int capacity_;
     int count_ = 0;

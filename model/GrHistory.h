@@ -9,8 +9,9 @@
 /// The application's undo history: the last 100 labelled snapshots of the
 /// whole session core, and the unsaved-changes mark.
 ///
-/// Recording copies the live core into a ring allocated once, so an edit
-/// costs one copy of the session and no allocation beyond its lists.
+/// Recording copies the live core into a ring whose storage is reserved once;
+/// a slot is built on its first use, so a new history copies no session, and
+/// an edit costs one copy of the session and no allocation beyond its lists.
 /// Playback and the window are outside the model: the application installs
 /// `beforeRecord` (copy the live transport into the core) and `afterRestore`
 /// (stop playback, re-apply the style, bring the transport back, refresh).

@@ -41,7 +41,7 @@ public:
             if (this->nextSlot_ < 0) this->nextSlot_ += this->capacity_;
             this->count_ -= dropped;
         }
-        this->slot(this->nextSlot_) = present;
+        this->store(this->nextSlot_, present);
         labels_.at(this->nextSlot_) = label;
         if (this->current_ < this->capacity_ - 1) ++this->current_;
         this->nextSlot_ = (this->nextSlot_ + 1) % this->capacity_;

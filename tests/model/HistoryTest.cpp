@@ -30,6 +30,26 @@ TEST(CircularListTest, EntriesMapToSlotsFromTheOldestAndOutsideGivesTheSpare) {
     EXPECT_EQ(CircularList<int>(0).capacity(), 1);
 }
 
+TEST(CircularListTest, SlotsAreBuiltOnlyWhenFirstWritten) {
+    History<int> ring(4);
+    EXPECT_EQ(ring.builtSlots(), 0);
+    int present = 0;
+    ring.reset(1, "a");
+    ring.record(2, "b", false);
+    ring.record(3, "c", false);
+    EXPECT_EQ(ring.builtSlots(), 3);
+    ASSERT_TRUE(ring.undo(present));
+    ring.record(4, "d", false);  // overwrites the dropped redo entry's slot
+    EXPECT_EQ(ring.builtSlots(), 3);
+    for (int v = 5; v <= 9; ++v) ring.record(v, "e", false);
+    EXPECT_EQ(ring.builtSlots(), 4);
+    EXPECT_EQ(ring.entry(0), 6);
+    EXPECT_EQ(ring.entry(3), 9);
+    ring.reset(10, "again");  // reuses the built slots
+    EXPECT_EQ(ring.builtSlots(), 4);
+    EXPECT_EQ(ring.entry(0), 10);
+}
+
 TEST(HistoryTest, AfterResetThereIsNothingToUndoOrRedo) {
     History<int> history(100);
     int present = 7;
