@@ -1,8 +1,9 @@
 #include "app/AppPaths.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <string_view>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -37,22 +38,90 @@ std::string shippedDataDir() {
     return GL_INSTALL_DATA_DIR;
 }
 
-std::string documentsDir() {
-    // xdg-user-dir knows the user's localised documents folder.
-    if (std::FILE* pipe = ::popen("xdg-user-dir DOCUMENTS 2>/dev/null", "r")) {
-        char buffer[4096] = {};
-        const bool got = std::fgets(buffer, sizeof buffer, pipe) != nullptr;
-        ::pclose(pipe);
-        if (got) {
-            std::string path(buffer);
-            while (!path.empty() && (path.back() == '\n' || path.back() == '\r')) path.pop_back();
-            if (!path.empty() && isDirectory(path)) return path;
-        }
+std::string readSmallFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::string();
+    std::string contents;
+    char buffer[4096];
+    // The file is a few lines; a runaway one is cut short rather than read whole.
+    while (in && contents.size() < 64 * 1024) {
+        in.read(buffer, sizeof buffer);
+        contents.append(buffer, static_cast<std::size_t>(in.gcount()));
     }
+    return contents;
+}
+
+std::string documentsDir() {
+    // Read the user's folder list ourselves: asking a helper program would
+    // start a shell and a child process on every start.
+    std::string configHome = environment("XDG_CONFIG_HOME");
+    if (configHome.empty()) configHome = homeDir() + "/.config";
+    const std::string path =
+        documentsDirFromUserDirs(readSmallFile(configHome + "/user-dirs.dirs"), homeDir());
+    if (!path.empty() && isDirectory(path)) return path;
     return homeDir();
 }
 
+std::string_view trimmedLeft(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+    return text;
+}
+
+// The value of one `NAME=value` line: double quotes with backslash escapes,
+// or a bare word ending at a blank or a comment.
+std::string shellValue(std::string_view text) {
+    std::string value;
+    if (!text.empty() && text.front() == '"') {
+        text.remove_prefix(1);
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            const char c = text[i];
+            if (c == '"') return value;
+            const bool escape = c == '\\' && i + 1 < text.size() &&
+                                std::string_view("\"\\$`").find(text[i + 1]) != std::string_view::npos;
+            if (escape) {
+                value += text[++i];
+            } else {
+                value += c;
+            }
+        }
+        return std::string();  // an unclosed quote is no value
+    }
+    for (const char c : text) {
+        if (c == ' ' || c == '\t' || c == '#' || c == '\r') break;
+        value += c;
+    }
+    return value;
+}
+
 }  // namespace
+
+std::string documentsDirFromUserDirs(std::string_view contents, const std::string& home) {
+    static constexpr std::string_view key = "XDG_DOCUMENTS_DIR";
+    std::string found;
+    while (!contents.empty()) {
+        const std::size_t end = contents.find('\n');
+        std::string_view line = trimmedLeft(contents.substr(0, end));
+        contents.remove_prefix(end == std::string_view::npos ? contents.size() : end + 1);
+        if (line.substr(0, key.size()) != key) continue;
+        line = trimmedLeft(line.substr(key.size()));
+        if (line.empty() || line.front() != '=') continue;
+        std::string value = shellValue(trimmedLeft(line.substr(1)));
+        // Only $HOME is expanded, as the folder list allows nothing else.
+        for (const std::string_view name : {std::string_view("$HOME"), std::string_view("${HOME}")}) {
+            if (value.compare(0, name.size(), name) == 0 &&
+                (value.size() == name.size() || value[name.size()] == '/')) {
+                value = home + value.substr(name.size());
+                break;
+            }
+        }
+        // Later lines win, as when the file is sourced; relative paths are ignored.
+        if (!value.empty() && value.front() == '/') {
+            while (value.size() > 1 && value.back() == '/') value.pop_back();
+            found = value;
+        }
+    }
+    return found;
+}
 
 AppPaths resolveAppPaths(const std::string& configDirOverride, const std::string& dataDirOverride) {
     AppPaths paths;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 /// The folders the program reads and writes, resolved once at start.
 struct AppPaths {
@@ -22,3 +23,8 @@ AppPaths resolveAppPaths(const std::string& configDirOverride, const std::string
 
 /// Creates a folder and its parents; true when it exists afterwards.
 bool ensureDirectory(const std::string& path);
+
+/// The documents folder named by the contents of a user-dirs.dirs file
+/// (its XDG_DOCUMENTS_DIR line, quoted or bare, "$HOME" expanded to `home`);
+/// empty when the file names none or only a relative path.
+std::string documentsDirFromUserDirs(std::string_view contents, const std::string& home);

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -89,6 +90,55 @@ TEST(AppPathsTest, UserStylesAndDocuments) {
     const AppPaths paths = resolveAppPaths("", "");
     EXPECT_EQ(paths.userStylesDir, "/home/tester/.local/share/grooveloom/Styles");
     EXPECT_FALSE(paths.documentsDir.empty());
+}
+
+TEST(AppPathsTest, DocumentsFolderFromTheUserDirsFile) {
+    struct Case {
+        const char* name;
+        const char* contents;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"quoted with $HOME", "XDG_DOCUMENTS_DIR=\"$HOME/Documents\"\n", "/home/tester/Documents"},
+        {"braced ${HOME}", "XDG_DOCUMENTS_DIR=\"${HOME}/Dokumente\"\n", "/home/tester/Dokumente"},
+        {"absolute, blanks, CR line end", "  XDG_DOCUMENTS_DIR = \"/data/My Docs/\"\r\n", "/data/My Docs"},
+        {"bare word with a trailing comment", "XDG_DOCUMENTS_DIR=$HOME/Docs # mine\n", "/home/tester/Docs"},
+        {"escaped quote and dollar", "XDG_DOCUMENTS_DIR=\"$HOME/a\\\"b\\$c\"", "/home/tester/a\"b$c"},
+        {"among other folders and comments",
+         "# written by a tool\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\n#XDG_DOCUMENTS_DIR=\"$HOME/old\"\n"
+         "XDG_DOCUMENTS_DIR=\"$HOME/Papers\"\nXDG_MUSIC_DIR=\"$HOME/Music\"\n",
+         "/home/tester/Papers"},
+        {"the last line wins", "XDG_DOCUMENTS_DIR=\"$HOME/a\"\nXDG_DOCUMENTS_DIR=\"$HOME/b\"\n", "/home/tester/b"},
+        {"just $HOME", "XDG_DOCUMENTS_DIR=\"$HOME/\"", "/home/tester"},
+        {"other variables stay literal, so the path is relative", "XDG_DOCUMENTS_DIR=\"$HOMEX/a\"", ""},
+        {"a relative path is ignored", "XDG_DOCUMENTS_DIR=\"Documents\"", ""},
+        {"an unclosed quote is ignored", "XDG_DOCUMENTS_DIR=\"$HOME/Docs\n", ""},
+        {"a longer name is another variable", "XDG_DOCUMENTS_DIRS=\"/x\"\n", ""},
+        {"no documents line", "XDG_MUSIC_DIR=\"$HOME/Music\"\n", ""},
+        {"empty file", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(documentsDirFromUserDirs(c.contents, "/home/tester"), c.expected);
+    }
+}
+
+TEST(AppPathsTest, DocumentsFolderMustExistElseHome) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "gl-docs-XXXXXX").string();
+    const std::string root = ::mkdtemp(pattern.data());
+    std::filesystem::create_directories(root + "/home/Papers");
+    std::filesystem::create_directories(root + "/config");
+    ScopedEnvironment env;
+    env.set("HOME", (root + "/home").c_str());
+    env.set("XDG_CONFIG_HOME", (root + "/config").c_str());
+    EXPECT_EQ(resolveAppPaths("", "").documentsDir, root + "/home") << "no file";
+
+    std::ofstream(root + "/config/user-dirs.dirs") << "XDG_DOCUMENTS_DIR=\"$HOME/Papers\"\n";
+    EXPECT_EQ(resolveAppPaths("", "").documentsDir, root + "/home/Papers");
+
+    std::ofstream(root + "/config/user-dirs.dirs") << "XDG_DOCUMENTS_DIR=\"$HOME/Gone\"\n";
+    EXPECT_EQ(resolveAppPaths("", "").documentsDir, root + "/home") << "a missing folder";
+    std::filesystem::remove_all(root);
 }
 
 TEST(AppPathsTest, EnsureDirectoryCreatesParents) {
