@@ -84,13 +84,31 @@ public:
             object("chord page " + std::to_string(i), core_.pages[static_cast<std::size_t>(i)]);
         }
         intList("pageSlots", core_.pageSequence);
-        if (isReading() && core_.pageSequence.empty()) core_.pageSequence.add(0);
+        if (isReading()) keepWithinLimits();
         textList("sessionNotes", core_.sessionNotes);
         for (int i = 0; i < GrCore::linkCount; ++i)
             value("sessionLink" + std::to_string(i), core_.sessionLinks[static_cast<std::size_t>(i)]);
     }
 
 private:
+    // What a file may hold is any integer; the song is kept within what the
+    // program itself makes, so no file costs more than the largest song.
+    void keepWithinLimits() {
+        Llist<int>& slots = core_.pageSequence;
+        while (slots.count() > GrCore::maxSlots) slots.remove(slots.top());
+        for (int i = 0; i <= slots.top(); ++i) {
+            if (slots.get(i) < 0 || slots.get(i) >= GrCore::pageCount) slots.at(i) = 0;
+        }
+        if (slots.empty()) slots.add(0);
+        const int lastBar = GrCore::maxSlots * GrPage::maxBars - 1;
+        core_.loopStart = std::clamp(core_.loopStart, -1, lastBar);
+        core_.loopEnd = std::clamp(core_.loopEnd, -1, lastBar);
+        core_.key = ((core_.key % 12) + 12) % 12;
+        // Fade-out: up to 16 bars, up to 30 seconds, or from the last point.
+        if (core_.fadeOutMode != GrCore::fadeFromLastPoint) core_.fadeOutMode = std::clamp(core_.fadeOutMode, -16, 30);
+        core_.autoCymbal_nthBar = std::clamp(core_.autoCymbal_nthBar, 0, 32);
+    }
+
     GrCore& core_;
     std::string& version_;
 };

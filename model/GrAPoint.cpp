@@ -1,5 +1,7 @@
 #include "model/GrAPoint.h"
 
+#include <algorithm>
+
 #include <array>
 
 namespace {
@@ -96,6 +98,15 @@ void GrAPoint::applyPreset(int preset) {
     oKick = oSnare = oHihat = oPerc = true;
     oA = oB = oC = true;
     cym = preset == silencePreset ? 0 : 1;
+}
+
+void GrAPoint::keepWithinLimits() {
+    // A mode no menu offers plays as Normal, as it always did.
+    if (mDrums < 0 || mDrums > 2) mDrums = 0;
+    if (mBass < 0 || mBass > 3) mBass = 0;
+    if (mChords < 0 || mChords > 3) mChords = 0;
+    for (int* choice : {&kickChoice, &snareChoice, &snareSoundChoice, &hihatChoice, &gateChoice})
+        *choice = std::clamp(*choice, 0, 255);
 }
 
 CymbalHit GrAPoint::cymbalHit(int cym) {

@@ -77,6 +77,10 @@ public:
     /// The note and velocity struck by cymbal type `cym`; Mute gives note -1.
     static CymbalHit cymbalHit(int cym);
 
+    /// Puts the modes and variation choices back within their ranges; a value
+    /// read from a damaged file may be any integer.
+    void keepWithinLimits();
+
     // Drum note classes (General MIDI percussion keys).
     static bool isKick(int note);
     static bool isSnare(int note);

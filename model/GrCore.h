@@ -44,6 +44,10 @@ class GrCore {
 public:
     static constexpr int pageCount = 36;
     static constexpr int linkCount = 5;
+    /// The page sequence holds at most this many slots.
+    static constexpr int maxSlots = 80;
+    /// The `fadeOutMode` that fades from the last arrangement point.
+    static constexpr int fadeFromLastPoint = 10000;
     static constexpr int minTempo = 20;
     static constexpr int maxTempo = 220;
 

@@ -499,6 +499,39 @@ void GrPage::exchange() {
     if (isReading()) {
         // The display divides its width by the zoom, so only its two values are kept.
         setPageZoom(zoom);
+        keepWithinLimits();
         totalsDirty_ = true;
+    }
+}
+
+void GrPage::keepWithinLimits() {
+    // A file may hold anything; a page holds at most maxTicks of chords and
+    // one point per tick on them. Chords are cut to fit (a length of at
+    // least one tick, none starting past the page end) and the inversion is
+    // kept within the selector's range, so no file makes playback or export
+    // do more work than the largest page the program itself makes.
+    int start = 0;
+    for (int i = 0; i <= chords_.top(); ++i) {
+        if (start >= maxTicks) {
+            while (chords_.top() >= i) chords_.remove(chords_.top());
+            break;
+        }
+        GrChord& chord = chords_.at(i);
+        chord.len = std::clamp(chord.len, 1, maxTicks - start);
+        chord.inversion = std::clamp(chord.inversion, -3, 3);
+        start += chord.len;
+    }
+    // Points: on the page, sorted, one per position.
+    Llist<GrAPoint> kept;
+    for (const GrAPoint& point : apoints_) {
+        GrAPoint p = point;
+        p.pos = std::clamp(p.pos, 0, maxTicks - 1);
+        p.keepWithinLimits();
+        kept.add(p);
+    }
+    std::stable_sort(kept.begin(), kept.end(), [](const GrAPoint& a, const GrAPoint& b) { return a.pos < b.pos; });
+    apoints_.clear();
+    for (const GrAPoint& point : kept) {
+        if (apoints_.empty() || apoints_.get(apoints_.top()).pos != point.pos) apoints_.add(point);
     }
 }

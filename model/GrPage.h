@@ -154,6 +154,8 @@ public:
     }
 
 private:
+    // After reading: the content within what a page can hold (see exchange).
+    void keepWithinLimits();
     void updateTotals() const;
     void resetContent();
     int chordConflictAt(int from) const;

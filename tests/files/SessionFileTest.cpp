@@ -421,6 +421,48 @@ TEST_F(SessionFlowTest, ASaveThatFailsNamesThePathAndTheSystemsReason) {
               folder.file("no/such/folder/song.grs") + ": cannot create file: No such file or directory");
 }
 
+TEST(SessionFileTest, ValuesBeyondTheModelsLimitsAreKeptWithinThemOnReading) {
+    const std::string big = "2147483647";
+    const std::string small = "-2147483648";
+    std::string slots;
+    for (int i = 0; i < 900000; ++i) slots += "i=" + std::to_string(i % 40) + "\n";
+    const std::string text = sessionWith(
+        "key=" + big + "\nloopStart=" + small + "\nloopEnd=" + big + "\nfadeOutMode=" + small +
+        "\nautoCymbal_nthBar=" + big + "\n<chord page 0>\n<chords>\nlen=" + big + "\ninversion=" + big +
+        "\n</chords>\n<chords>\nlen=48\n</chords>\n<apoints>\npos=" + big + "\nmDrums=" + big +
+        "\nmBass=-5\ngateChoice=" + small + "\n</apoints>\n<apoints>\npos=" + big +
+        "\n</apoints>\n</chord page 0>\n<chord page 1>\n<chords>\nlen=" + small +
+        "\n</chords>\n</chord page 1>\n<pageSlots>\n" + slots + "</pageSlots>\n");
+    GrCore core;
+    std::string version;
+    ASSERT_TRUE(SessionFile::readText(core, text, version));
+    EXPECT_EQ(core.key, 7);
+    EXPECT_EQ(core.loopStart, -1);
+    EXPECT_EQ(core.loopEnd, GrCore::maxSlots * GrPage::maxBars - 1);
+    EXPECT_EQ(core.fadeOutMode, -16);
+    EXPECT_EQ(core.autoCymbal_nthBar, 32);
+    ASSERT_EQ(core.pageSequence.count(), GrCore::maxSlots);
+    for (int slot : core.pageSequence) EXPECT_TRUE(slot >= 0 && slot < GrCore::pageCount);
+
+    const GrPage& page = core.pages[0];
+    ASSERT_EQ(page.chordCount(), 1) << "the first chord fills the page, the second no longer fits";
+    EXPECT_EQ(page.chordAt(0).len, GrPage::maxTicks);
+    EXPECT_EQ(page.chordAt(0).inversion, 3);
+    ASSERT_EQ(page.pointCount(), 1) << "one point per position";
+    EXPECT_EQ(page.pointAt(0).pos, GrPage::maxTicks - 1);
+    EXPECT_EQ(page.pointAt(0).mDrums, 0);
+    EXPECT_EQ(page.pointAt(0).mBass, 0);
+    EXPECT_EQ(page.pointAt(0).gateChoice, 0);
+    ASSERT_EQ(core.pages[1].chordCount(), 1);
+    EXPECT_EQ(core.pages[1].chordAt(0).len, 1);
+
+    // What was read writes and reads back unchanged.
+    const std::string written = SessionFile::writeText(core);
+    GrCore again;
+    ASSERT_TRUE(SessionFile::readText(again, written, version));
+    EXPECT_EQ(SessionFile::writeText(again), written);
+}
+
 TEST(SessionFileTest, NothingIsWrittenThatCouldNotBeReadAgain) {
     TempFolder folder;
     GrCore core;
