@@ -1,6 +1,7 @@
 #include "styles/StyleArp.h"
 
 #include <algorithm>
+#include <cmath>
 #include <initializer_list>
 
 #include "model/GrAPoint.h"
@@ -74,6 +75,28 @@ void StyleArp::exchange() {
     for (const std::string& line : lines) {
         if (line.find(';') != std::string::npos) notes.add(StyleNote::fromLine(line, decimalSeparator()));
     }
+}
+
+bool StyleArp::keepWithinLimits() {
+    length = std::clamp(length, 1, maxLength);
+    Llist<StyleNote> kept;
+    bool capped = false;
+    for (const StyleNote& note : notes) {
+        if (note.pos < 0 || note.pos >= length) continue;
+        if (kept.count() >= maxNotes) {
+            capped = true;
+            break;
+        }
+        StyleNote n = note;
+        n.key = std::clamp(n.key, 0, 127);
+        // A note-on of velocity 0 is a note-off; such a note would only send stray note-offs.
+        n.vel = std::clamp(n.vel, 1, 127);
+        n.len = std::isfinite(n.len) ? std::clamp(n.len, 0.0, static_cast<double>(length)) : 1.0;
+        kept.add(n);
+    }
+    notes = std::move(kept);
+    notesCapped = capped;
+    return capped;
 }
 
 void StyleArp::analyse(int trackType, bool newDrumSet) {

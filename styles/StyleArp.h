@@ -13,6 +13,15 @@ class StyleArp : public TextStream {
 public:
     /// Highest number of voices a voiced chord part may ask for.
     static constexpr int maxStrumHeight = 10;
+    /// The longest pattern in steps (16 bars of the finest grid).
+    static constexpr int maxLength = 16 * 4 * 8;
+    /// The most notes a pattern keeps; more are dropped when read.
+    static constexpr int maxNotes = 8192;
+
+    /// After reading: the length within 1 to `maxLength`, notes on the
+    /// pattern (others dropped), keys 0-127, velocities 1-127, at most
+    /// `maxNotes` notes. True when notes beyond `maxNotes` were dropped.
+    bool keepWithinLimits();
 
     StyleArp();
 
@@ -21,6 +30,8 @@ public:
     int length = 16;
     /// Voiced chord parts only: voices of the track's extended voicing, 0..10.
     int strumHeight = 0;
+    /// The last read dropped notes beyond `maxNotes` (not stored).
+    bool notesCapped = false;
     /// The notes, in any order.
     Llist<StyleNote> notes;
 

@@ -1,6 +1,10 @@
 #include "styles/StyleFile.h"
 
 #include <algorithm>
+
+#include "model/GrCore.h"
+
+#include <algorithm>
 #include <cstdio>
 
 #include "files/format/AtomicFile.h"
@@ -66,10 +70,19 @@ bool StyleFile::loadFromString(std::string_view text, int number) {
         finishLoading(-1);
         return false;
     }
-    // A grid or tempo of zero or less would stall the transport.
-    if (bpm <= 0) bpm = 1;
-    if (stepsPerBeat <= 0) stepsPerBeat = 1;
-    if (stepsPerBar <= 0) stepsPerBar = 1;
+    // Only the grids of the format place events on whole MIDI file ticks
+    // (96 per beat); any other grid is a damaged style.
+    const bool knownGrid = stepsPerBeat == 2 || stepsPerBeat == 3 || stepsPerBeat == 4 || stepsPerBeat == 6 ||
+                           stepsPerBeat == 8;
+    if (!knownGrid || (stepsPerBar != 3 * stepsPerBeat && stepsPerBar != 4 * stepsPerBeat)) {
+        reset();
+        finishLoading(-1);
+        return false;
+    }
+    bpm = std::clamp(bpm, GrCore::minTempo, GrCore::maxTempo);
+    globalVol = std::clamp(globalVol, 0, maxLevel);
+    autoCymbal_nthBar = std::clamp(autoCymbal_nthBar, 0, 32);
+    for (StyleTrack& track : tracks) track.keepWithinLimits();
     finishLoading(number);
     return true;
 }

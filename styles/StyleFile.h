@@ -15,6 +15,8 @@
 class StyleFile : public TextStream {
 public:
     static constexpr const char* fileTag = "Grooveloom Style File";
+    /// The largest volume percentage a style may give (global or per track).
+    static constexpr int maxLevel = 1000;
     static constexpr int trackCount = 7;
     /// Styles numbered from here on use the newer drum break hits.
     static constexpr int firstNewDrumSetStyle = 320;

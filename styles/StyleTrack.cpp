@@ -1,5 +1,7 @@
 #include "styles/StyleTrack.h"
 
+#include <algorithm>
+
 StyleTrack::StyleTrack() = default;
 
 StyleTrack::StyleTrack(int trackType) : type(trackType) {}
@@ -31,6 +33,17 @@ void StyleTrack::exchange() {
         default: abc = NoLayer; break;
         }
     }
+}
+
+void StyleTrack::keepWithinLimits() {
+    prog = std::clamp(prog, 0, 127);
+    vol = std::clamp(vol, 0, 1000);
+    if (pan != -1) pan = std::clamp(pan, 0, 100);
+    key = std::clamp(key, -127, 127);
+    breakLength = std::clamp(breakLength, 0, 1000);
+    breakVolume = std::clamp(breakVolume, 0, 1000);
+    susVolume = std::clamp(susVolume, 0, 1000);
+    arp.keepWithinLimits();
 }
 
 bool StyleTrack::operator==(const StyleTrack& other) const {

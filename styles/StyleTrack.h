@@ -41,6 +41,9 @@ public:
 
     /// 1000 for bass tracks (every bass note counts as low), 60 otherwise.
     int splitKey() const;
+    /// After reading: program, volumes, pan, key shift and the pattern within
+    /// their ranges (a damaged file may hold any integer).
+    void keepWithinLimits();
 
     /// Writes or reads the track. Reading derives the layer from the mode when
     /// the file gives none.

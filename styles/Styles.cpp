@@ -101,6 +101,7 @@ void Styles::loadAll() {
                      [](const auto& a, const auto& b) { return lessIgnoringCase(a.first, b.first); });
     styles_.setCapacity(static_cast<int>(files.size()), false);
     unreadableFiles_.clear();
+    cappedFiles_.clear();
     for (const auto& [name, path] : files) {
         StyleFile style;
         // A style that cannot be read would play silence under a number of
@@ -108,6 +109,12 @@ void Styles::loadAll() {
         if (!style.load(path, styleNumberOfFileName(name))) {
             unreadableFiles_.push_back(path);
             continue;
+        }
+        for (const StyleTrack& track : style.tracks) {
+            if (track.arp.notesCapped) {
+                cappedFiles_.push_back(path);
+                break;
+            }
         }
         styles_.add(std::move(style));
     }
@@ -117,11 +124,21 @@ void Styles::loadAll() {
 }
 
 std::string Styles::loadNotice() const {
-    if (unreadableFiles_.empty()) return {};
-    std::string notice = unreadableFiles_.size() == 1 ? "A style file could not be read and was left out: "
-                                                      : "Style files that could not be read were left out: ";
-    for (std::size_t i = 0; i < unreadableFiles_.size(); ++i) notice += (i > 0 ? ", " : "") + unreadableFiles_[i];
-    return notice + ".";
+    std::string notice;
+    if (!unreadableFiles_.empty()) {
+        notice = unreadableFiles_.size() == 1 ? "A style file could not be read and was left out: "
+                                              : "Style files that could not be read were left out: ";
+        for (std::size_t i = 0; i < unreadableFiles_.size(); ++i)
+            notice += (i > 0 ? ", " : "") + unreadableFiles_[i];
+        notice += ".";
+    }
+    if (!cappedFiles_.empty()) {
+        notice += notice.empty() ? "" : " ";
+        notice += "Patterns with more than " + std::to_string(StyleArp::maxNotes) + " notes were cut short in: ";
+        for (std::size_t i = 0; i < cappedFiles_.size(); ++i) notice += (i > 0 ? ", " : "") + cappedFiles_[i];
+        notice += ".";
+    }
+    return notice;
 }
 
 void Styles::computeTotals() {

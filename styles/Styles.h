@@ -33,7 +33,8 @@ public:
     /// The style files the last `loadAll` could not read (full paths); they
     /// are not in the library.
     const std::vector<std::string>& unreadableFiles() const { return unreadableFiles_; }
-    /// One line naming them for the user; "" when every file was read.
+    /// One line naming them (and styles whose patterns were cut to
+    /// `StyleArp::maxNotes` notes) for the user; "" when every file was read whole.
     std::string loadNotice() const;
 
     /// The style at `index`; outside the list a default style.
@@ -87,6 +88,7 @@ private:
     Llist<StyleFile> styles_;
     StyleFile current_;
     std::vector<std::string> unreadableFiles_;
+    std::vector<std::string> cappedFiles_;
     int currentIndex_ = 0;
     Llist<int> byName_;
     Llist<int> byTempo_;

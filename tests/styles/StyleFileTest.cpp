@@ -197,21 +197,22 @@ TEST(StyleFileTest, NoteLinesWithMissingOrBadFields) {
     EXPECT_EQ(notes.get(0), note(38, 90, 4, 1.0));
     EXPECT_EQ(notes.get(1), note(38, 90, 4, 0.5));
     EXPECT_EQ(notes.get(2), note(38, 90, 0, 1.0));
-    EXPECT_EQ(notes.get(3), note(38, 0, 4, 1.0));
+    EXPECT_EQ(notes.get(3), note(38, 1, 4, 1.0)) << "velocity 0 is read as 1";
 }
 
 TEST(StyleFileTest, GridTempoAndStrumHeightAreBroughtIntoRange) {
     const StyleFile style = loadFixture("layers_and_notes.gms");
-    EXPECT_EQ(style.bpm, 1);
+    EXPECT_EQ(style.bpm, 20);
     EXPECT_TRUE(style.isThreeFour());  // 12 steps of 4 per beat
     EXPECT_EQ(style.tracks.get(5).arp.strumHeight, StyleArp::maxStrumHeight);
     EXPECT_EQ(style.tracks.get(6).arp.strumHeight, 0);
 
-    const StyleFile zeroGrid = loadText("<Grooveloom Style File>\nstepsPerBeat=0\nstepsPerBar=-16\n"
-                                        "</Grooveloom Style File>\n");
-    EXPECT_EQ(zeroGrid.stepsPerBeat, 1);
-    EXPECT_EQ(zeroGrid.stepsPerBar, 1);
-    EXPECT_FALSE(zeroGrid.isThreeFour());
+    StyleFile zeroGrid;
+    EXPECT_FALSE(zeroGrid.loadFromString("<Grooveloom Style File>\nstepsPerBeat=0\nstepsPerBar=-16\n"
+                                         "</Grooveloom Style File>\n",
+                                         3));
+    EXPECT_EQ(zeroGrid.stepsPerBeat, 4);
+    EXPECT_EQ(zeroGrid.stepsPerBar, 16);
 }
 
 TEST(StyleFileTest, IsThreeFourUsesWholeBeats) {
@@ -274,29 +275,58 @@ TEST(StyleFileTest, AFileCutShortIsRefusedUnlessItsRootBlockCloses) {
     EXPECT_EQ(partial.tracks.get(2).mode, StyleTrack::Off);
 }
 
-TEST(StyleFileTest, OutOfRangeNumbersLoadAsWritten) {
+TEST(StyleFileTest, OutOfRangeNumbersAreKeptWithinTheirRanges) {
     const StyleFile style = loadFixture("out_of_range.gms");
     EXPECT_EQ(style.name, "Wild;values<tracks>");
-    EXPECT_EQ(style.bpm, 2147483647);
-    EXPECT_EQ(style.stepsPerBeat, 1);
+    EXPECT_EQ(style.bpm, 220);
+    EXPECT_EQ(style.stepsPerBeat, 3);
     EXPECT_EQ(style.stepsPerBar, 12);
-    EXPECT_EQ(style.globalVol, -300);
+    EXPECT_EQ(style.globalVol, 0);
     EXPECT_EQ(style.category, 42);
     ASSERT_EQ(style.tracks.count(), 7);
     EXPECT_EQ(style.tracks.get(0).type, StyleTrack::Drums);  // put in front of the odd track
     const StyleTrack& odd = style.tracks.get(1);
     EXPECT_EQ(odd.type, 9);
-    EXPECT_EQ(odd.prog, 300);
-    EXPECT_EQ(odd.key, -2147483647 - 1);
-    EXPECT_EQ(odd.arp.length, -5);
+    EXPECT_EQ(odd.prog, 127);
+    EXPECT_EQ(odd.vol, StyleFile::maxLevel);
+    EXPECT_EQ(odd.pan, 0);
+    EXPECT_EQ(odd.key, -127);
+    EXPECT_EQ(odd.arp.length, 1);
     EXPECT_EQ(odd.arp.strumHeight, StyleArp::maxStrumHeight);
-    ASSERT_EQ(odd.arp.notes.count(), 4);
-    EXPECT_EQ(odd.arp.notes.get(0), note(2147483647, -1, -99999, 1.0));
-    EXPECT_EQ(odd.arp.notes.get(1), note(-3, 500, 70000, -2.5));
-    EXPECT_EQ(odd.arp.notes.get(2), note(0, 0, 0, 1.0));
-    ASSERT_EQ(odd.arp.firstHighNotes.count(), 1);
-    EXPECT_EQ(odd.arp.firstHighNotes.get(0).pos, -99999);
-    EXPECT_EQ(odd.arp.firstLowNotes.count(), 2);
+    // Only the notes on the one-step pattern stay, with keys and velocities in range.
+    ASSERT_EQ(odd.arp.notes.count(), 2);
+    EXPECT_EQ(odd.arp.notes.get(0), note(0, 1, 0, 1.0));
+    EXPECT_EQ(odd.arp.notes.get(1), note(0, 1, 0, 1.0));
+}
+
+TEST(StyleFileTest, OnlyTheGridsOfTheFormatAreAccepted) {
+    for (int beat = 1; beat <= 9; ++beat) {
+        for (int beats : {2, 3, 4, 5}) {
+            const bool valid = (beat == 2 || beat == 3 || beat == 4 || beat == 6 || beat == 8) && beats >= 3 &&
+                               beats <= 4;
+            SCOPED_TRACE(testing::Message() << beat << " steps per beat, " << beats << " beats");
+            StyleFile style;
+            EXPECT_EQ(style.loadFromString("<Grooveloom Style File>\nstepsPerBeat=" + std::to_string(beat) +
+                                               "\nstepsPerBar=" + std::to_string(beat * beats) +
+                                               "\n</Grooveloom Style File>\n",
+                                           5),
+                      valid);
+        }
+    }
+}
+
+TEST(StyleFileTest, VelocitiesOutOfRangeAndTooManyNotesAreMended) {
+    std::string text = "<Grooveloom Style File>\n<tracks>\ntype=0\n<arp>\nlength=16\n36;0;0;1\n38;-5;1;1\n42;300;2;1\n";
+    for (int i = 0; i < StyleArp::maxNotes + 10; ++i) text += "42;90;" + std::to_string(i % 16) + ";1\n";
+    text += "</arp>\n</tracks>\n</Grooveloom Style File>\n";
+    StyleFile style;
+    ASSERT_TRUE(style.loadFromString(text, 7));
+    const StyleArp& arp = style.tracks.get(0).arp;
+    EXPECT_EQ(arp.notes.count(), StyleArp::maxNotes);
+    EXPECT_TRUE(arp.notesCapped);
+    EXPECT_EQ(arp.notes.get(0).vel, 1);
+    EXPECT_EQ(arp.notes.get(1).vel, 1);
+    EXPECT_EQ(arp.notes.get(2).vel, 127);
 }
 
 // How fast this loads is measured in bench/StyleLibraryBench; here only what it loads.
@@ -308,7 +338,7 @@ TEST(StyleFileTest, ManyTrackBlocksAndNotesLoad) {
     text += "</Grooveloom Style File>\n";
     const StyleFile style = loadText(text);
     ASSERT_EQ(style.tracks.count(), 7);
-    EXPECT_EQ(style.tracks.get(0).arp.notes.count(), 100000);
+    EXPECT_EQ(style.tracks.get(0).arp.notes.count(), StyleArp::maxNotes);
     EXPECT_EQ(style.tracks.get(6).type, StyleTrack::MappedChords);
 }
 
