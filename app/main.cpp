@@ -34,6 +34,7 @@ int main(int argc, char** argv) {
         ensureDirectory(paths.configDir);
         WindowAppSettings settings;
         settings.devices = createSystemMidiDevices();
+        settings.soundCheck = true;
         return runWindowApp(line, paths, std::move(settings));
     }
 #endif

@@ -50,11 +50,63 @@ void GrooveloomShellApp::attach(TFmain& mainWindow, WindowSystem& windows, TextR
     windows_ = &windows;
     boxes_ = std::make_unique<MessageBoxes>(windows, fonts, app_->loop, clock);
     boxes_->theme = [this] { return app_->options.whiteModel ? Theme::silver() : Theme::dark(); };
+    windowDialogs_ = std::make_unique<WindowDialogs>(*app_, windows, fonts, clock);
+    WindowDialogs& d = *windowDialogs_;
+    d.redrawMain = [this] { redrawAll(); };
+    d.relayoutMain = [this] { redrawAll(); };
+    d.chooseFromList = [this](const Llist<std::string>& items, int checked, const Rect& box) {
+        // The menu opens under the box, a little wider than it.
+        return main_ ? main_->menu().showMenu(items, checked, box.left - 5, box.bottom + 1) : -1;
+    };
+    d.askYesNo = [this](const std::vector<std::string>& lines) {
+        Prompt prompt;
+        prompt.lines = lines;
+        prompt.buttons = PromptButtons::yesNo;
+        return askWithMessageBox(prompt) == PromptAnswer::yes;
+    };
+    d.deviceNames = [this] {
+        std::vector<std::string> names;
+        const Llist<std::string> list = app_->midi.deviceNames();
+        for (int i = 0; i < list.count(); ++i) names.push_back(list.get(i));
+        return names;
+    };
+    d.openLink = [this](const std::string& link) { return prompts_ && prompts_->openExternal(link); };
+    d.chooseLinkFile = [this]() -> std::optional<std::string> {
+        if (!prompts_) return std::nullopt;
+        FileChoice choice;
+        choice.title = "Browse";
+        choice.folder = sessionFolder();
+        return prompts_->chooseFile(choice);
+    };
+    d.chooseSoundFont = [this]() -> std::optional<std::string> {
+        if (!prompts_) return std::nullopt;
+        FileChoice choice;
+        choice.title = "Soundfont";
+        choice.filterName = "Soundfont (*.sf2, *.sf3)";
+        choice.extension = "sf2";
+        return prompts_->chooseFile(choice);
+    };
+    TFmixer& mixer = d.mixer();
+    mixer.mixChanged = [this] { redrawAll(); };
+    mixer.mainBounds = [this]() -> Rect {
+        if (!main_) return Rect::none();
+        PlatformWindow& w = main_->window();
+        return {w.x(), w.y(), w.x() + w.clientWidth() - 1, w.y() + w.clientHeight() - 1};
+    };
+    mixer.popupMenu = [this](const Llist<std::string>& items, int x, int y) {
+        return main_ ? main_->menu().showMenu(items, -1, x, y) : -1;
+    };
+    mixer.passKey = [this](int key, const InputState& state) {
+        if (main_) main_->onKeyDown(key, state);
+    };
+    dialogs_.target = windowDialogs_.get();
     app_->setView(this);
 }
 
 void GrooveloomShellApp::detach() {
     app_->setView(nullptr);
+    dialogs_.target = nullptr;
+    windowDialogs_.reset();
     boxes_.reset();
     main_ = nullptr;
     windows_ = nullptr;
@@ -68,6 +120,11 @@ void GrooveloomShellApp::startUp() {
         lines.add("Grooveloom");
         for (const std::string& notice : notices) lines.add(notice);
         show(lines);
+    }
+    if (soundCheckAtStart && windowDialogs_ && !app_->options.soundCheckDone) {
+        // About 200 ms of loop passes (20 ms each while stopped) before the check.
+        for (int i = 0; i < 10; ++i) app_->loop.pass();
+        windowDialogs_->soundCheck();
     }
     commands_->session().setFileName("");
     if (!sessionPath_.empty()) commands_->session().openSession(sessionPath_);
@@ -147,6 +204,8 @@ bool GrooveloomShellApp::confirm(const Llist<std::string>& lines, bool withCance
 
 void GrooveloomShellApp::redrawAll() {
     if (main_) main_->redrawAll();
+    // The mixer shows the session mix too (undo, new session, style changes, the main faders).
+    if (windowDialogs_) windowDialogs_->mixer().refresh();
 }
 
 void GrooveloomShellApp::stopPlayback() {

@@ -12,7 +12,9 @@
 #include "files/SessionFile.h"
 #include "playback/MidiDeviceList.h"
 #include "ui/MessageBoxes.h"
+#include "ui/DialogForwarder.h"
 #include "ui/ShellApp.h"
+#include "ui/WindowDialogs.h"
 
 class TFmain;
 class WindowPrompts;
@@ -44,6 +46,10 @@ public:
     PromptAnswer askWithMessageBox(const Prompt& prompt);
     /// The message boxes; null while no window is attached.
     MessageBoxes* messageBoxes() { return boxes_.get(); }
+    /// The dialogs and the mixer; null while no window is attached.
+    WindowDialogs* dialogs() { return windowDialogs_.get(); }
+    /// Runs the first-start sound check at start-up (the real program; tests leave it off).
+    bool soundCheckAtStart = false;
     /// The folder of the open session; "" for a new session.
     std::string sessionFolder() const;
 
@@ -89,7 +95,8 @@ private:
     class CommandPrompts;
     std::unique_ptr<CommandPrompts> commandPrompts_;
     /// Dialogs not drawn yet do nothing.
-    DialogRunner dialogs_;
+    DialogForwarder dialogs_;
+    std::unique_ptr<WindowDialogs> windowDialogs_;
     std::unique_ptr<AppCommands> commands_;
     TFmain* main_ = nullptr;
     WindowSystem* windows_ = nullptr;

@@ -40,6 +40,7 @@ int runWindowApp(const CommandLine& commandLine, const AppPaths& paths, WindowAp
     SystemClock clock;
     TFmain mainWindow(windows, fonts, tables, app, clock);
     app.attach(mainWindow, windows, fonts, clock);
+    app.soundCheckAtStart = settings.soundCheck;
     SdlTextServices text(windows.scale());
     PosixProcessLauncher launcher;
     WindowPrompts::Hooks hooks;

@@ -16,6 +16,8 @@ struct WindowAppSettings {
     /// Called once the first frame is on the screen; tests and benchmarks use
     /// it to look at the window and to end the run (TFmain::requestQuit).
     std::function<void(TFmain&)> onFirstFrame;
+    /// Runs the first-start sound check (until the options say it was done).
+    bool soundCheck = false;
     /// Write the settings files at exit.
     bool saveSettings = true;
     /// The MIDI output devices; null leaves the program without output (every
