@@ -34,3 +34,18 @@ bool GrHistory::restore(int index) {
     modified = true;
     return true;
 }
+
+GrHistory::Mark GrHistory::mark() const {
+    Mark m;
+    m.index = history_.currentIndex();
+    if (m.index >= 0) m.entry = history_.entry(m.index);
+    m.label = history_.entryLabel(m.index);
+    m.modified = modified;
+    return m;
+}
+
+void GrHistory::rewind(const Mark& mark) {
+    if (mark.index < 0) return;
+    history_.rewind(mark.index, mark.entry, mark.label);
+    modified = mark.modified;
+}

@@ -54,6 +54,18 @@ public:
     int currentIndex() const { return history_.currentIndex(); }
     std::string entryLabel(int index) const { return history_.entryLabel(index); }
 
+    /// The history as it is now, to come back to with `rewind`.
+    struct Mark {
+        int index = -1;
+        GrCore entry;
+        std::string label;
+        bool modified = false;
+    };
+    Mark mark() const;
+    /// Drops what was recorded since `mark` (also an entry merged into the
+    /// current one) without touching the live session.
+    void rewind(const Mark& mark);
+
     /// Clears the unsaved-changes mark after the session was written.
     void markSaved() { modified = false; }
 

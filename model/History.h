@@ -48,6 +48,22 @@ public:
         if (this->count_ < this->capacity_) ++this->count_;
     }
 
+    /// Makes entry `index` current again holding `entry` labelled `label`,
+    /// and drops every entry after it, leaving the present alone: a dialog
+    /// taking back the entries it recorded while it was open.
+    void rewind(int index, const T& entry, const std::string& label) {
+        if (!this->validEntry(index)) return;
+        const int dropped = this->count_ - index - 1;
+        if (dropped > 0) {
+            this->nextSlot_ -= dropped;
+            if (this->nextSlot_ < 0) this->nextSlot_ += this->capacity_;
+            this->count_ -= dropped;
+        }
+        this->current_ = index;
+        this->entry(index) = entry;
+        labels_.at(this->slotOf(index)) = label;
+    }
+
     /// Steps back one entry and copies it into `present`; false when there is
     /// nothing to undo.
     bool undo(T& present) { return this->current_ > 0 && jumpTo(this->current_ - 1, present); }

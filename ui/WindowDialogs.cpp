@@ -74,18 +74,42 @@ void WindowDialogs::setUp(int width, int height, const std::string& title, int k
 }
 
 WindowDialogs::Snapshot WindowDialogs::take() const {
+    const GrCore& c = app_.core;
     Snapshot s;
     s.options = app_.options;
-    s.historyIndex = app_.history.currentIndex();
-    s.historyCount = app_.history.entryCount();
+    s.history = app_.history.mark();
+    s.fadeOutMode = c.fadeOutMode;
+    s.autoCymbal = c.autoCymbal;
+    s.cymbalOnPageStart = c.cymbalOnPageStart;
+    s.rewindStyleInLoops = c.rewindStyleInLoops;
+    s.restartStyleOnPageChange = c.restartStyleOnPageChange;
+    s.autoCymbal_nthBar = c.autoCymbal_nthBar;
+    s.rootlessVoicing = c.rootlessVoicing;
+    s.rootlessVoicing_slashChords = c.rootlessVoicing_slashChords;
+    s.drop2Voicing = c.drop2Voicing;
+    s.defaultVoiceLeadingOffset = c.defaultVoiceLeadingOffset;
     return s;
 }
 
 void WindowDialogs::restore(const Snapshot& s) {
     static_cast<OptionValues&>(app_.options) = s.options;
-    // The entries the dialog recorded are taken back by going to the entry of the opening.
-    if (app_.history.currentIndex() != s.historyIndex || app_.history.entryCount() != s.historyCount)
-        app_.history.jumpTo(std::min(s.historyIndex, app_.history.entryCount() - 1));
+    GrCore& c = app_.core;
+    const bool voicing = c.rootlessVoicing != s.rootlessVoicing ||
+                         c.rootlessVoicing_slashChords != s.rootlessVoicing_slashChords ||
+                         c.drop2Voicing != s.drop2Voicing;
+    c.fadeOutMode = s.fadeOutMode;
+    c.autoCymbal = s.autoCymbal;
+    c.cymbalOnPageStart = s.cymbalOnPageStart;
+    c.rewindStyleInLoops = s.rewindStyleInLoops;
+    c.restartStyleOnPageChange = s.restartStyleOnPageChange;
+    c.autoCymbal_nthBar = s.autoCymbal_nthBar;
+    c.rootlessVoicing = s.rootlessVoicing;
+    c.rootlessVoicing_slashChords = s.rootlessVoicing_slashChords;
+    c.drop2Voicing = s.drop2Voicing;
+    c.defaultVoiceLeadingOffset = s.defaultVoiceLeadingOffset;
+    if (voicing) app_.band.refreshVoicing();
+    // The entries recorded while the dialog was open go too; the music plays on.
+    app_.history.rewind(s.history);
     app_.midi.masterTuning(app_.options.masterTune_cents, app_.options.masterTune_semitones);
     if (redrawMain) redrawMain();
 }

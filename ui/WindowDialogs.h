@@ -8,6 +8,7 @@
 
 #include "app/DialogRunner.h"
 #include "files/Options.h"
+#include "model/GrHistory.h"
 #include "ui/toolkit/TFdialog.h"
 #include "ui/toolkit/TextServices.h"
 
@@ -116,8 +117,14 @@ private:
     /// What Cancel puts back.
     struct Snapshot {
         OptionValues options;
-        int historyIndex = 0;
-        int historyCount = 0;
+        GrHistory::Mark history;
+        // The session settings the dialogs edit.
+        int fadeOutMode = 0;
+        bool autoCymbal = false, cymbalOnPageStart = false, rewindStyleInLoops = false,
+             restartStyleOnPageChange = false;
+        int autoCymbal_nthBar = 0;
+        bool rootlessVoicing = false, rootlessVoicing_slashChords = false, drop2Voicing = false;
+        int defaultVoiceLeadingOffset = 0;
     };
 
     Theme theme() const;

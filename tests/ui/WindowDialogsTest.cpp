@@ -66,7 +66,7 @@ TEST_F(Dialogs, SettingsDialogsChangeOptionsSessionAndHistoryAndEscPutsThemBack)
          [&] { EXPECT_NE(o.noteVisualizer_keyboard_showC4, showC4); }, ""},
         {"options check", [&] { dialogs().moreOptions(); }, [&] { clickBound(&o.flatNotesByDefault); }, true,
          [&] { EXPECT_NE(o.flatNotesByDefault, flat); }, ""},
-        {"options chord colours reopen", [&] { dialogs().moreOptions(); }, [&] { choose(1, 0); }, true,
+        {"options chord colours reopen", [&] { dialogs().moreOptions(); }, [&] { choose(2, 0); }, true,
          [&] { EXPECT_EQ(o.chordColoring, o.chordColoringChoices.get(0).value); }, ""},
     };
     for (const Case& c : cases) {
@@ -188,7 +188,8 @@ TEST_F(Dialogs, HistoryMovesAtOnceAndOkKeepsTheState) {
         engine().history.record("Select tempo: " + std::to_string(t) + " BPM");
     }
     const int last = engine().history.currentIndex();
-    then([&] { dialogs().list().selectByUser(last - 2); });
+    key(KeyCode::up);
+    key(KeyCode::up);
     then([&] {
         EXPECT_EQ(core.tempo(), 100) << "undone while the dialog is open";
         clickRect(dlg().buttonRect(0));
@@ -219,9 +220,11 @@ TEST_F(Dialogs, GlobalNotesChangeOnOkOnly) {
 
     then([&] { dialogs().textEditor().setText("one\ntwo"); });
     then([&] { dlg().onKeyDown(KeyCode::enter, {}); });  // a line break, not a close
+    then([&] { EXPECT_TRUE(dlg().visible()); });
     ok();
     dialogs().showGlobalNotes();
-    ASSERT_EQ(engine().globalNotes.notes.count(), 2);
+    ASSERT_EQ(engine().globalNotes.notes.count(), 3);
+    EXPECT_EQ(engine().globalNotes.notes.get(0), "one");
     EXPECT_EQ(engine().globalNotes.notes.get(1), "two");
 }
 
@@ -265,8 +268,8 @@ TEST_F(Dialogs, SoundCheckRunsOnceAndRemembersIt) {
 
 TEST_F(Dialogs, SoundCheckRunsOnAFirstStartOnly) {
     TearDown();
-    app.reset();
     main.reset();
+    app.reset();
     // A start with the check on: the options have not seen it yet.
     AppPaths paths;
     paths.dataDir = GL_SOURCE_DATA_DIR;
