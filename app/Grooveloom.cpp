@@ -104,6 +104,7 @@ Llist<std::string> Grooveloom::startupNotices() const {
 void Grooveloom::bringUpOutput() {
     const Llist<std::string> names = midi.deviceNames();
     if (options.midiDevice == -2) options.midiDevice = Lmidi::defaultDevice(names);
+    if (setup_.devices) setup_.devices->setSoundFont(options.soundFont);
     midi.open(options.midiDevice);
     for (int i = 0; i <= instruments.top(); ++i) {
         instruments.at(i).setChannel(Lmidi::channelOf(i, options.midiChannels));

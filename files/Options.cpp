@@ -201,6 +201,7 @@ void Options::exchange() {
     value("lastSessionFolder", lastSessionFolder);
     value("lastExportFolder", lastExportFolder);
     value("lastSamplesFolder", lastSamplesFolder);
+    value("soundFont", soundFont);
     exchangeLegacyExportKey();
     value("exportToMidi_settings", exportToMidi_settings);
     value("exportToMidi_normalize", exportToMidi_normalize);

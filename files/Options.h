@@ -69,6 +69,9 @@ struct OptionValues {
     std::string lastSessionFolder;
     std::string lastExportFolder;
     std::string lastSamplesFolder;
+    /// The sound font of the built-in synthesizer; empty for the system's.
+    /// Older versions skip the key.
+    std::string soundFont;
     bool exportToMidi_settings = true;
     bool exportToMidi_normalize = true;
     bool exportToMidi_silence = false;

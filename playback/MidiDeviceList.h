@@ -18,6 +18,10 @@ public:
 
     /// Opens device `id` (or the mapper); null when it cannot be opened.
     virtual std::unique_ptr<MidiOutputDevice> open(int id) = 0;
+
+    /// The sound font the built-in synthesizer tries first at its next
+    /// opening (empty: the system's); other devices ignore it.
+    virtual void setSoundFont(const std::string& path) { (void)path; }
 };
 
 /// The system's devices: the built-in synthesizer (FluidSynth) and the ALSA

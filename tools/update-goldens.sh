@@ -13,11 +13,11 @@ cmake --build "$build" --target ui_tests >/dev/null
 out="$build/golden-out"
 rm -rf "$out"
 if [ "${1:-}" = "--update" ]; then
-  GL_UPDATE_GOLDENS=1 "$build/tests/ui_tests" --gtest_filter='DisplayGolden*' >/dev/null
+  GL_UPDATE_GOLDENS=1 "$build/tests/ui_tests" --gtest_filter='DisplayGolden*:DialogGolden*' >/dev/null
   git -C "$top" status --short tests/ui/goldens
   exit 0
 fi
-if GL_GOLDEN_OUT="$out" "$build/tests/ui_tests" --gtest_filter='DisplayGolden*' >/dev/null; then
+if GL_GOLDEN_OUT="$out" "$build/tests/ui_tests" --gtest_filter='DisplayGolden*:DialogGolden*' >/dev/null; then
   echo "Every golden image matches."
 else
   echo "Changed images (the actual image and the difference in red):"

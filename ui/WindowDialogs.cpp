@@ -421,12 +421,12 @@ void WindowDialogs::moreOptions() {
         dialog_.addCheck(rx + 60, 50, "Silver", &o.whiteModel);
         dialog_.addCheck(rx + 60, 80, "Wide", &o.wideModel);
         dialog_.addCheck(rx, 110, "Key shift buttons", &o.keyShiftButtons);
-        addChoiceBox(rx, 170, 95, 104, "Display text color", o.displayTextColorChoices, &o.displayTextColor);
-        addChoiceBox(rx, 200, 95, 104, "Chord colors", o.chordColoringChoices, &o.chordColoring);
+        addChoiceBox(rx, 170, 105, 104, "Display text color", o.displayTextColorChoices, &o.displayTextColor);
+        addChoiceBox(rx, 200, 105, 104, "Chord colors", o.chordColoringChoices, &o.chordColoring);
         // The gradient only means something while chords are coloured by a spectrum.
         if (o.chordColoring >= 2) dialog_.addCheck(rx + 20, 228, "Color gradient for slash chords", &o.biColor);
-        addChoiceBox(rx, 260, 95, 104, "Chord & page look", o.chordLookChoices, &o.chordLook);
-        addChoiceBox(rx, 290, 95, 104, "Chord cursor", o.cursorModeChoices, &o.cursorMode);
+        addChoiceBox(rx, 260, 105, 104, "Chord & page look", o.chordLookChoices, &o.chordLook);
+        addChoiceBox(rx, 290, 105, 104, "Chord cursor", o.cursorModeChoices, &o.cursorMode);
 
         onVariable_ = [this, &o, &reopen](const void* v) {
             const bool layout = v == &o.whiteModel || v == &o.displayTextColor || v == &o.wideModel ||
@@ -474,14 +474,16 @@ void WindowDialogs::referenceTones() {
     addBox(
         170, 110, 80, 100, "Repeat", [&r] { return r.intervalTexts; }, [&r] { return r.interval; },
         [&r](int i) { r.interval = i; });
-    dialog_.addFader(170, 150, -101, "Volume", &r.volume);
+    dialog_.addText(170, 154, "Volume");
+    dialog_.addFader(240, 150, -101, "Volume", &r.volume);
     Options& o = app_.options;
     addChoiceBox(170, 200, 40, 60, "Cents", o.masterTuneCentsChoices, &o.masterTune_cents);
     addChoiceBox(170, 230, 40, 60, "Semi", o.masterTuneSemitonesChoices, &o.masterTune_semitones);
     addBox(
         170, 260, 40, 100, "Freq", [] { return Llist<std::string>{}; }, [] { return -1; }, [](int) {},
         [&o] { return o.masterTuneText(); });
-    dialog_.addFader(170, 300, -101, "A440 Shift", &shift);
+    dialog_.addText(170, 304, "A440 Shift");
+    dialog_.addFader(240, 300, -101, "A440 Shift", &shift);
 
     auto retune = [this, &o] {
         app_.midi.masterTuning(o.masterTune_cents, o.masterTune_semitones);
@@ -532,7 +534,6 @@ void WindowDialogs::referenceTones() {
 bool WindowDialogs::output() {
     const Snapshot s = take();
     Options& o = app_.options;
-    const std::string fontBefore = soundFont;
     setUp(540, 354, "Grooveloom Output", 17);
     int x = margin;
     for (const char* box : {"MIDI", "Audio", "Grooveloom", "Synthesizer"}) {
@@ -542,8 +543,9 @@ bool WindowDialogs::output() {
     dialog_.addText(margin, 80, "Grooveloom supports MIDI output and MIDI export but no audio output. A General MIDI");
     dialog_.addText(margin, 96, "compatible software or hardware synthesizer connected as a MIDI output device is");
     dialog_.addText(margin, 112, "required to produce sound in real time.");
+    // Wider labels than the boxes' 101 pixels: our font runs wider.
     addBox(
-        margin, 150, 101, 194, "MIDI output device",
+        margin, 150, 125, 194, "MIDI output device",
         [this] {
             Llist<std::string> items;
             items.add("Midi Mapper");
@@ -552,20 +554,24 @@ bool WindowDialogs::output() {
             return items;
         },
         [&o] { return o.midiDevice + 1; }, [&o](int i) { o.midiDevice = i - 1; });
-    addChoiceBox(margin, 180, 101, 194, "MIDI channels used", o.midiChannelsChoices, &o.midiChannels);
+    addChoiceBox(margin, 180, 125, 194, "MIDI channels used", o.midiChannelsChoices, &o.midiChannels);
+    // The built-in synthesizer's sound font: the button names the file chosen.
+    auto fontName = [&o] {
+        return o.soundFont.empty() ? std::string("System sound font") : o.soundFont.substr(o.soundFont.rfind('/') + 1);
+    };
     dialog_.addText(margin, 214, "Soundfont");
-    ScButton& font = dialog_.addPushButton(margin + 101, 210, 194, "Choose...");
-    dialog_.addText(margin + 101, 236, soundFont.empty() ? "(built in)" : soundFont.substr(soundFont.rfind('/') + 1));
-    dialog_.onButton = [this, &font](ScButton& b) {
+    ScButton& font = dialog_.addPushButton(margin + 125, 210, 194, fontName());
+    dialog_.addText(margin + 125, 236, "(for the built-in synthesizer, \".sf2\" or \".sf3\")");
+    dialog_.onButton = [this, &font, fontName](ScButton& b) {
         if (&b != &font || !chooseSoundFont) return;
-        if (const std::optional<std::string> path = chooseSoundFont()) soundFont = *path;
+        if (const std::optional<std::string> path = chooseSoundFont()) {
+            app_.options.soundFont = *path;
+            font.setCaption(fontName());
+        }
     };
     const int result = showSettings(s, "Test...", "OK");
-    if (result < 0) {
-        soundFont = fontBefore;
-        return false;
-    }
-    const bool changed = !(s.options == static_cast<const OptionValues&>(o)) || soundFont != fontBefore;
+    if (result < 0) return false;
+    const bool changed = !(s.options == static_cast<const OptionValues&>(o));
     if (changed) {
         // A new device or sound must not leave notes hanging on the old one.
         if (app_.transport.running()) app_.transport.togglePlayback();

@@ -49,8 +49,6 @@ public:
     std::function<std::optional<std::string>()> chooseLinkFile;
     /// Opens a link of a dialog (the About page, a session link's "Test").
     std::function<bool(const std::string& link)> openLink;
-    /// The soundfont chosen last (an extra options key older files ignore).
-    std::string soundFont;
 
     TFdialog& dialog() { return dialog_; }
     /// The editor and list of the dialogs that have one (tests type and click).

@@ -19,7 +19,13 @@ std::unique_ptr<MidiOutputDevice> SystemMidiDevices::open(int id) {
         if (!device->open()) return nullptr;
         return device;
     }
-    auto synth = std::make_unique<FluidSynthDevice>();
+    // A chosen sound font that cannot be loaded falls back to the system's.
+    std::vector<std::string> fonts;
+    if (!soundFont_.empty()) {
+        fonts.push_back(soundFont_);
+        for (const std::string& path : FluidSynthDevice::defaultSoundFonts()) fonts.push_back(path);
+    }
+    auto synth = std::make_unique<FluidSynthDevice>(fonts);
     if (!synth->open()) return nullptr;
     return synth;
 }

@@ -13,8 +13,10 @@ public:
     /// Device 0, or an id that is negative or past the end (the mapper),
     /// opens the built-in synthesizer.
     std::unique_ptr<MidiOutputDevice> open(int id) override;
+    void setSoundFont(const std::string& path) override { soundFont_ = path; }
 
 private:
     std::vector<RtMidiPortDevice::Port> ports_;
+    std::string soundFont_;
     bool listed_ = false;
 };

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "DialogFixture.h"
 #include "ui/toolkit/ListBox.h"
 #include "ui/toolkit/TextEdit.h"
@@ -369,6 +371,37 @@ TEST_F(Dialogs, HotKeysEndWithClosingTheActiveWindow) {
     ok();
     dialogs().hotKeys();
     EXPECT_GE(dlg().height(), 16 * static_cast<int>(rows.size()));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Dialogs, OutputStoresTheChosenSoundFontInTheOptions) {
+    Options& o = engine().options;
+    o.soundFont.clear();
+    dialogs().chooseSoundFont = [] { return std::optional<std::string>("/home/me/fonts/Band.sf2"); };
+    clickCaption("System sound font");
+    then([&] {
+        bool named = false;
+        for (const auto& b : dlg().widgets().buttons()) named |= b->caption() == "Band.sf2";
+        EXPECT_TRUE(named) << "the button shows the chosen file";
+        clickRect(dlg().buttonRect(1));
+    });
+    EXPECT_TRUE(dialogs().output());
+    EXPECT_EQ(o.soundFont, "/home/me/fonts/Band.sf2");
+
+    // The key is written with the options and read back; an older file without it reads as none.
+    const std::string path = ::testing::TempDir() + "/dialogs-options.cfg";
+    Options written(path);
+    static_cast<OptionValues&>(written) = o;
+    ASSERT_TRUE(written.save());
+    Options read(path);
+    EXPECT_EQ(read.soundFont, "/home/me/fonts/Band.sf2");
+    Options older;
+    ASSERT_TRUE(older.loadText("<Grooveloom Options>\nprecountMode=1\n</Grooveloom Options>\n"));
+    EXPECT_EQ(older.soundFont, "");
+    std::remove(path.c_str());
 }
 
 }  // namespace
