@@ -9,6 +9,7 @@
 #include "app/DialogRunner.h"
 #include "files/Options.h"
 #include "model/GrHistory.h"
+#include "ui/TFmixer.h"
 #include "ui/toolkit/TFdialog.h"
 #include "ui/toolkit/TextServices.h"
 
@@ -51,6 +52,8 @@ public:
     std::function<bool(const std::string& link)> openLink;
 
     TFdialog& dialog() { return dialog_; }
+    /// The session mixer window beside the main one.
+    TFmixer& mixer() { return *mixer_; }
     /// The editor and list of the dialogs that have one (tests type and click).
     TextEdit& lineEditor() { return *lineEdit_; }
     TextEdit& textEditor() { return *multiEdit_; }
@@ -86,6 +89,7 @@ public:
     std::optional<int> history() override;
     bool sessionLinks(int focus) override;
     void showGlobalNotes() override;
+    void showMixer() override { mixer_->open(); }
 
     /// The first-start sound check: the MIDI output test with the transport
     /// stopped, repeated while the user asks for it; then `soundCheckDone`.
@@ -150,6 +154,7 @@ private:
     LocalTextServices localText_;
     TextServices& text_;
     TFdialog dialog_;
+    std::unique_ptr<TFmixer> mixer_;
     std::unique_ptr<TextEdit> lineEdit_;
     std::unique_ptr<TextEdit> multiEdit_;
     std::unique_ptr<ListBox> list_;
