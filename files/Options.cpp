@@ -201,7 +201,6 @@ void Options::exchange() {
     value("lastSessionFolder", lastSessionFolder);
     value("lastExportFolder", lastExportFolder);
     value("lastSamplesFolder", lastSamplesFolder);
-    value("soundFont", soundFont);
     exchangeLegacyExportKey();
     value("exportToMidi_settings", exportToMidi_settings);
     value("exportToMidi_normalize", exportToMidi_normalize);
@@ -219,6 +218,8 @@ void Options::exchange() {
     value("default_rootlessVoicing_noBass", default_rootlessVoicing_noBass);
     value("default_drop2Voicing", default_drop2Voicing);
     value("default_defaultVoiceLeadingOffset", default_defaultVoiceLeadingOffset);
+    // An extra key after the standard ones, written only when a sound font was chosen.
+    if (isReading() || !soundFont.empty()) value("soundFont", soundFont);
 }
 
 void Options::exchangeLegacyKeys() {
