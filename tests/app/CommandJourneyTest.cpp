@@ -98,6 +98,8 @@ TEST_F(CommandJourneyTest, WriteAFourPageSongPlayUndoRedoSaveReopenAndExport) {
     run(4000);
     commands->keyDown(KeyPress{HotKeyCode::space, false, false, false});
     EXPECT_FALSE(app->transport.running());
+    // The trace dies with this scope; the application must not write to it later.
+    app->midi.close();
     std::istringstream lines(trace.str());
     long long micros = 0;
     int status = 0;
