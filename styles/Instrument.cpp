@@ -1,5 +1,8 @@
 #include "styles/Instrument.h"
 
+#include <array>
+#include <cstddef>
+
 #include "model/GrSessionMix.h"
 #include "styles/GeneralMidiNames.h"
 
@@ -8,6 +11,8 @@ namespace {
 constexpr int kDrumChannel = 9;
 
 int limit127(int value) { return value < 0 ? 0 : value > 127 ? 127 : value; }
+
+bool validKey(int key) { return key >= 0 && key <= 127; }
 
 // Integer part of a real, limited to 0..127, defined for any input.
 int truncateTo127(double value) {
@@ -78,8 +83,12 @@ bool Instrument::playNote(int key, int velocity, double length, bool low) {
     if (volume() == 0) return false;
     if (channel_ == kDrumChannel && context_) {
         velocity = context_->sessionMix().drumNoteVelocity(key, velocity);
-        if (velocity == 0) return false;
     }
+    // A note-on that could not be sent would leave its note-off stray: a
+    // velocity pushed past 127 (by the mix or a damaged style) plays at 127,
+    // one at 0 or below plays nothing, and neither does a key off the keyboard.
+    if (velocity < 1 || !validKey(key)) return false;
+    if (velocity > 127) velocity = 127;
     if (monophonic) {
         for (const InstrumentNote& note : notes) noteOff(note.key);
         notes.clear();
@@ -121,24 +130,32 @@ void Instrument::applyPedal() {
 void Instrument::process() {
     if (volume() == 0) return;
     const double p = position();
-    int i = 0;
-    while (i <= notes.top()) {
+    // One walk over the notes and one pass that drops the ended ones, so a
+    // tick costs time in proportion to the notes held however many a damaged
+    // style schedules at once. A key sounds once per channel: the started
+    // note of each key is remembered, and a new note of that key ends it just
+    // before its own note-on.
+    constexpr int keyCount = 128;
+    std::array<int, keyCount> sounding;
+    sounding.fill(-1);
+    const int count = notes.count();
+    for (int i = 0; i < count; ++i) {
+        const InstrumentNote& note = notes.get(i);
+        if (note.started && validKey(note.key)) sounding[static_cast<std::size_t>(note.key)] = i;
+    }
+    std::vector<bool>& dropped = droppedScratch_;
+    dropped.assign(static_cast<std::size_t>(count), false);
+    for (int i = 0; i < count; ++i) {
+        if (dropped[static_cast<std::size_t>(i)]) continue;
         InstrumentNote& note = notes.at(i);
         if (!note.started && p >= note.start) {
-            // A key can sound once per channel: an older note of the same key
-            // ends just before the new one begins.
-            int older = -1;
-            for (int j = 0; j <= notes.top(); ++j) {
-                if (j != i && notes.get(j).started && notes.get(j).key == note.key) {
-                    older = j;
-                    break;
+            if (validKey(note.key)) {
+                int& older = sounding[static_cast<std::size_t>(note.key)];
+                if (older >= 0) {
+                    noteOff(note.key);
+                    dropped[static_cast<std::size_t>(older)] = true;
                 }
-            }
-            if (older >= 0) {
-                noteOff(notes.get(older).key);
-                notes.remove(older);
-                i = 0;
-                continue;
+                older = i;
             }
             if (output_) output_->note(note.key, note.velocity, channel_);
             note.started = true;
@@ -146,16 +163,26 @@ void Instrument::process() {
         }
         if (note.started && note.end != -1.0 && p >= note.end) {
             noteOff(note.key);
-            if (pedalDown) {
-                bool known = false;
-                for (const InstrumentNote& held : pedalNotes) known = known || held.key == note.key;
-                if (!known) pedalNotes.add(note);
-            }
-            notes.remove(i);
-            continue;
+            if (pedalDown && !pedalHolds(note.key)) pedalNotes.add(note);
+            dropped[static_cast<std::size_t>(i)] = true;
+            if (validKey(note.key) && sounding[static_cast<std::size_t>(note.key)] == i)
+                sounding[static_cast<std::size_t>(note.key)] = -1;
         }
-        ++i;
     }
+    int kept = 0;
+    for (int i = 0; i < count; ++i) {
+        if (dropped[static_cast<std::size_t>(i)]) continue;
+        if (kept != i) notes.at(kept) = notes.get(i);
+        ++kept;
+    }
+    while (notes.count() > kept) notes.remove(notes.top());
+}
+
+bool Instrument::pedalHolds(int key) const {
+    for (const InstrumentNote& held : pedalNotes) {
+        if (held.key == key) return true;
+    }
+    return false;
 }
 
 int Instrument::volume() const { return limit127(volume_); }

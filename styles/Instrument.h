@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "common/Llist.h"
 #include "styles/ChannelOutput.h"
@@ -87,12 +88,14 @@ public:
 private:
     double position() const;
     void noteOff(int key);
+    bool pedalHolds(int key) const;
 
     int index_ = 0;
     int channel_ = 0;
     int volume_ = -1;
     ChannelOutput* output_ = nullptr;
     InstrumentContext* context_ = nullptr;
+    std::vector<bool> droppedScratch_;  // kept between ticks so a tick allocates nothing
 };
 
 /// Process for every instrument in index order, then Apply-pedal for every

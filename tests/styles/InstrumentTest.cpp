@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "styles/BasicInstrumentContext.h"
 #include "styles/Instrument.h"
 #include "styles/InstrumentStyle.h"
@@ -268,6 +270,133 @@ TEST_F(InstrumentTest, VisualizerHearsBothLowFlags) {
     EXPECT_EQ(context.strikes, 1);
     EXPECT_FALSE(context.lastNoteLow);
     EXPECT_TRUE(context.lastInstrumentLow);
+}
+
+TEST_F(InstrumentTest, ANoteThatCannotSoundIsNotScheduledAndSendsNoNoteOff) {
+    struct Case {
+        int channel;
+        int key;
+        int velocity;
+        double kickMix;
+        int sent;  // the note-on velocity, 0 when nothing is scheduled
+    };
+    const Case cases[] = {
+        {3, 60, 0, 0.5, 0},      {3, 60, -40, 0.5, 0},   {3, 60, 1, 0.5, 1},      {3, 60, 127, 0.5, 127},
+        {3, 60, 128, 0.5, 127},  {3, 60, 100000, 0.5, 127}, {3, -1, 100, 0.5, 0},  {3, 128, 100, 0.5, 0},
+        // On the drum channel the mix itself keeps a velocity within 1..127
+        // unless the class is muted.
+        {kDrums, 60, 0, 0.5, 1}, {kDrums, 60, 300, 0.5, 127}, {kDrums, 36, 0, 1.0, 104}, {kDrums, 36, 127, 0.0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "channel " << c.channel << " key " << c.key << " velocity " << c.velocity);
+        context.mix.mixKick = c.kickMix;
+        Instrument instrument = make(c.channel);
+        EXPECT_EQ(instrument.playNote(c.key, c.velocity, 1.0, false), c.sent > 0);
+        instrument.process();
+        context.position = 1.0;
+        instrument.process();
+        instrument.stopAll(false);
+        context.position = 0.0;
+        if (c.sent == 0) {
+            EXPECT_TRUE(out.messages.empty());
+        } else {
+            const std::vector<Message> expected = {noteOn(c.channel, c.key, c.sent), noteOff(c.channel, c.key)};
+            EXPECT_EQ(out.messages, expected);
+        }
+    }
+}
+
+// The walk of the notes as first written: after ending an older note of the
+// same key it starts again from the front. The single walk must send the same
+// messages and leave the same notes.
+void restartingWalk(Instrument& instrument, ChannelOutput& output, double p) {
+    if (instrument.volume() == 0) return;
+    Llist<InstrumentNote>& notes = instrument.notes;
+    int i = 0;
+    while (i <= notes.top()) {
+        InstrumentNote& note = notes.at(i);
+        if (!note.started && p >= note.start) {
+            int older = -1;
+            for (int j = 0; j <= notes.top() && older < 0; ++j) {
+                if (j != i && notes.get(j).started && notes.get(j).key == note.key) older = j;
+            }
+            if (older >= 0) {
+                output.note(notes.get(older).key, 0, instrument.channel());
+                notes.remove(older);
+                i = 0;
+                continue;
+            }
+            output.note(note.key, note.velocity, instrument.channel());
+            note.started = true;
+        }
+        if (note.started && note.end != -1.0 && p >= note.end) {
+            output.note(note.key, 0, instrument.channel());
+            bool known = false;
+            for (const InstrumentNote& held : instrument.pedalNotes) known = known || held.key == note.key;
+            if (instrument.pedalDown && !known) instrument.pedalNotes.add(note);
+            notes.remove(i);
+            continue;
+        }
+        ++i;
+    }
+}
+
+TEST_F(InstrumentTest, OneWalkSendsWhatTheRestartingWalkSent) {
+    RecordingChannelOutput referenceOut;
+    Instrument single = make(3);
+    Instrument reference(1, 3, &referenceOut, &context);
+    reference.reset();
+    reference.setVolume(1.0, 1.0);
+    referenceOut.clear();
+
+    std::mt19937 random(20);
+    const double lengths[] = {-1.0, 0.0, 0.5, 1.0, 2.5, 7.0};
+    double position = 0.0;
+    std::size_t noteMessages = 0;
+    for (int tick = 0; tick < 3000; ++tick) {
+        SCOPED_TRACE(tick);
+        // Mostly forward, now and then back (a loop or a locate).
+        position += random() % 50 == 0 ? -4.0 : 0.25 * static_cast<double>(random() % 3);
+        context.position = position;
+        const int scheduled = static_cast<int>(random() % 5);
+        for (int n = 0; n < scheduled; ++n) {
+            const int key = 60 + static_cast<int>(random() % 4);  // few keys, so they collide
+            const double length = lengths[random() % 6];
+            single.playNote(key, 90, length, false);
+            reference.playNote(key, 90, length, false);
+        }
+        if (random() % 40 == 0) {
+            single.requestPedal();
+            reference.requestPedal();
+        }
+        if (random() % 300 == 0) {
+            single.stopAll(false);
+            reference.stopAll(false);
+        }
+        single.process();
+        restartingWalk(reference, referenceOut, position);
+        single.applyPedal();
+        reference.applyPedal();
+        ASSERT_EQ(out.messages, referenceOut.messages);
+        ASSERT_EQ(single.notes, reference.notes);
+        ASSERT_EQ(single.pedalNotes, reference.pedalNotes);
+        noteMessages += out.withStatus(0x93).size();
+        out.clear();
+        referenceOut.clear();
+    }
+    EXPECT_GT(noteMessages, 1000u);
+}
+
+TEST_F(InstrumentTest, ThousandsOfNotesOfOneKeyInOneTickLeaveTheLastSounding) {
+    Instrument chords = make(3);
+    constexpr int count = 8192;  // as many as a pattern may hold
+    for (int n = 0; n < count; ++n) chords.playNote(60, 1 + n % 127, -1.0, false);
+    chords.process();
+    ASSERT_EQ(chords.notes.count(), 1);
+    EXPECT_EQ(chords.notes.get(0).velocity, 1 + (count - 1) % 127);
+    ASSERT_EQ(out.messages.size(), static_cast<std::size_t>(2 * count - 1));
+    EXPECT_EQ(out.messages[1], noteOff(3, 60));
+    EXPECT_EQ(out.messages.back(), noteOn(3, 60, 1 + (count - 1) % 127));
 }
 
 TEST_F(InstrumentTest, ApplyingAStyleSetsUpEveryInstrument) {
