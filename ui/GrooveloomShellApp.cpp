@@ -208,6 +208,10 @@ void GrooveloomShellApp::redrawAll() {
     if (windowDialogs_) windowDialogs_->mixer().refresh();
 }
 
+void GrooveloomShellApp::mixChanged() {
+    if (windowDialogs_) windowDialogs_->mixer().refresh();
+}
+
 void GrooveloomShellApp::stopPlayback() {
     if (app_->transport.running()) app_->transport.togglePlayback();
 }

@@ -71,6 +71,7 @@ public:
     std::string sessionName() const override;
     Grooveloom* engine() override { return app_.get(); }
     AppCommands* commandTable() override { return commands_.get(); }
+    void mixChanged() override;
 
     // AppView.
     bool isActive() const override;

@@ -34,7 +34,10 @@ char decimalSeparator() {
 }  // namespace
 
 MainDisplay::MainDisplay(Grooveloom* engine, TextRasterizer& fonts, const MillisecondClock& clock, bool wide)
-    : engine_(engine), fonts_(fonts), clock_(clock), wide_(wide) {
+    : engine_(engine), fonts_(fonts), clock_(clock), wide_(wide), bottom_(clock) {
+    bottom_.onAction = [this](BottomControls::Action action, double amount) {
+        bottomRegions_ |= applyBottomAction(action, amount);
+    };
     relayout();
 }
 
@@ -50,6 +53,103 @@ void MainDisplay::relayout() {
             s.links[static_cast<std::size_t>(i)] = !engine_->core.sessionLinks[static_cast<std::size_t>(i)].empty();
     }
     layout_ = MainLayout(s);
+    // The widgets are placed anew only when their places or colours change,
+    // so a full redraw in the middle of a fader drag keeps the drag.
+    const bool white = !engine_ || engine_->options.whiteModel;
+    if (!bottomBuilt_ || !(bottomBuiltFor_ == s) || white != bottomWhite_) {
+        bottom_.build(layout_, MainDisplayPainter::bottomTheme(engine_ ? &engine_->options : nullptr));
+        bottomBuiltFor_ = s;
+        bottomWhite_ = white;
+        bottomBuilt_ = true;
+    }
+    syncBottomPanel();
+}
+
+void MainDisplay::syncBottomPanel() {
+    if (!engine_) return;
+    const GrCore& core = engine_->core;
+    BottomControls::Values v;
+    v.master = core.masterVolume;
+    v.drums = core.sessionMix.volDrums;
+    v.bass = core.sessionMix.volBass;
+    v.chords = core.sessionMix.volChords;
+    v.tempo = core.tempoSlider();
+    v.muted = core.muted;
+    v.volumesAtDefault = core.sessionMix.sectionAtDefault(GrSessionMix::Drums) &&
+                         core.sessionMix.sectionAtDefault(GrSessionMix::Bass) &&
+                         core.sessionMix.sectionAtDefault(GrSessionMix::Chords);
+    v.tempoAtStyle = core.tempo() == engine_->styles.currentStyle().bpm;
+    v.keyAtZero = core.key == 0;
+    bottom_.sync(v);
+}
+
+unsigned MainDisplay::applyBottomAction(BottomControls::Action action, double amount) {
+    if (!engine_) return 0;
+    Grooveloom& e = *engine_;
+    GrCore& core = e.core;
+    using A = BottomControls::Action;
+    unsigned regions = BottomPanel;
+    bool mix = true;
+    switch (action) {
+        case A::MasterVolume:
+            if (!command(CommandId::MasterVolume, {-1, 0, amount})) core.masterVolume = amount;
+            break;
+        case A::DrumsVolume:
+        case A::BassVolume:
+        case A::ChordsVolume: {
+            const MixPart part = action == A::DrumsVolume ? MixPart::Drums
+                                 : action == A::BassVolume ? MixPart::Bass
+                                                           : MixPart::Chords;
+            if (!command(CommandId::AdjustVolume, {-1, static_cast<int>(part), amount})) {
+                double& level = part == MixPart::Drums  ? core.sessionMix.volDrums
+                                : part == MixPart::Bass ? core.sessionMix.volBass
+                                                        : core.sessionMix.volChords;
+                level = amount;
+                record(std::string("Adjust ") + (part == MixPart::Drums ? "drums" : part == MixPart::Bass ? "bass" : "chords") +
+                           " volume",
+                       true);
+            }
+            break;
+        }
+        case A::Tempo:
+            mix = false;
+            if (!command(CommandId::AdjustTempo, {-1, 0, amount})) {
+                core.setTempoFromSlider(amount);
+                record("Adjust tempo: " + std::to_string(core.tempo()) + " BPM", true);
+            }
+            regions |= Fields | TimeDisplay;
+            break;
+        case A::Mute:
+            if (!command(CommandId::Mute, {})) core.muted = !core.muted;
+            break;
+        case A::ResetVolumes:
+            if (!command(CommandId::ResetVolumeLevels, {})) {
+                core.sessionMix.resetLevels();
+                record("Reset volume levels", true);
+            }
+            break;
+        case A::ResetTempo:
+            mix = false;
+            if (!command(CommandId::ResetTempo, {})) {
+                core.setTempo(e.styles.currentStyle().bpm);
+                record("Reset tempo: " + std::to_string(core.tempo()) + " BPM", true);
+            }
+            regions |= Fields | TimeDisplay;
+            break;
+        case A::ResetKeyShift:
+            mix = false;
+            if (!command(CommandId::ResetKeyShift, {})) {
+                for (GrPage& p : core.pages) p.transposeChords(-core.key, false);
+                core.key = 0;
+                record("Reset key shift", true);
+            }
+            regions |= Everything;
+            break;
+    }
+    if (!commands && mix) e.band.applyLevels(false);
+    syncBottomPanel();
+    if (mix && mixChanged) mixChanged();
+    return regions;
 }
 
 PageGeometry MainDisplay::geometry() const {
@@ -131,6 +231,10 @@ Rect MainDisplay::paint(Limage& img, unsigned regions) {
     const MainDisplayModel m = model();
     if (regions == Everything || !engine_) {
         painter.drawAll(m, state_, openMenu);
+        if (engine_) {
+            syncBottomPanel();
+            bottom_.paint(img, fonts_);
+        }
         visualizerRegion_ = engine_ ? painter.drawVisualizer(m, state_, true) : Rect::none();
         paintSelector(img);
         return regionRect(Everything);
@@ -184,6 +288,8 @@ Rect MainDisplay::paint(Limage& img, unsigned regions) {
     }
     if (regions & BottomPanel) {
         painter.drawBottomPanel(m);
+        syncBottomPanel();
+        bottom_.paint(img, fonts_);
         changed = changed.united(regionRect(BottomPanel));
     }
     // The open panel stays on top of whatever was repainted.
@@ -684,6 +790,14 @@ PressOutcome MainDisplay::press(int x, int y, int button, int modifier, bool men
         applyPick(out);
         regions |= ChordArea;
     }
+    if (out.toBottomPanel) {
+        // The widget set takes its press first and the rules go on after it.
+        syncBottomPanel();
+        bottomRegions_ = 0;
+        if (bottom_.pointerDown(x, y, button)) regions |= BottomPanel;
+        regions |= bottomRegions_;
+        bottomRegions_ = 0;
+    }
     if (out.pressedPoint >= 0) {
         if (commands) commands->lastPressedPoint = core.pageOfSlot(core.shownSlot).pointRef(out.pressedPoint).pos;
         regions |= PointRow;
@@ -806,6 +920,13 @@ unsigned MainDisplay::drag(int x, int y, int modifier) {
     (void)modifier;
     unsigned regions = hover(x, y, false);
     if (!engine_) return regions;
+    if (bottom_.holding()) {
+        bottomRegions_ = 0;
+        bottom_.pointerMove(x, y);
+        regions |= bottomRegions_;
+        bottomRegions_ = 0;
+        return regions;
+    }
     GrCore& core = engine_->core;
     GrPage& page = core.pageOfSlot(core.shownSlot);
     const PageGeometry g = geometry();
@@ -853,6 +974,12 @@ unsigned MainDisplay::drag(int x, int y, int modifier) {
 unsigned MainDisplay::release(int x, int y, int button, int modifier) {
     unsigned regions = 0;
     if (!engine_) return regions;
+    if (bottom_.holding()) {
+        bottomRegions_ = 0;
+        if (bottom_.pointerUp(x, y, button)) regions |= BottomPanel;
+        regions |= bottomRegions_;
+        bottomRegions_ = 0;
+    }
     GrCore& core = engine_->core;
     GrPage& page = core.pageOfSlot(core.shownSlot);
     const int chord = geometry().chordAt(x, y);

@@ -7,6 +7,7 @@
 
 #include "common/MillisecondClock.h"
 #include "ui/DisplayState.h"
+#include "ui/BottomControls.h"
 #include "ui/GrSelector.h"
 #include "ui/MainDisplayPainter.h"
 #include "ui/MainLayout.h"
@@ -45,6 +46,9 @@ public:
 
     /// Lays the regions out anew from the options and the session links.
     void relayout();
+    /// The display model's width: the narrow or the wide layout.
+    void setWide(bool wide) { wide_ = wide; }
+    bool wide() const { return wide_; }
     const MainLayout& layout() const { return layout_; }
     DisplayState& state() { return state_; }
     const DisplayState& state() const { return state_; }
@@ -90,6 +94,11 @@ public:
     /// key. Without one (a bare display in tests) the display edits the
     /// session itself.
     AppCommands* commands = nullptr;
+    /// The session mix changed on the bottom panel: other views of it follow.
+    std::function<void()> mixChanged;
+
+    /// The bottom panel's widgets (faders, sound and reset buttons).
+    BottomControls& bottomControls() { return bottom_; }
 
 private:
     PageGeometry geometry() const;
@@ -116,7 +125,17 @@ private:
     unsigned applyPointCode(int code);
     unsigned applyStyleCode(int code);
 
+    /// The widgets show the session's current values.
+    void syncBottomPanel();
+    /// Runs what a widget of the bottom panel changed; returns the regions to repaint.
+    unsigned applyBottomAction(BottomControls::Action action, double amount);
+
     Rect visualizerRegion_ = Rect::none();
+    BottomControls bottom_;
+    LayoutSettings bottomBuiltFor_;
+    bool bottomBuilt_ = false;
+    bool bottomWhite_ = true;
+    unsigned bottomRegions_ = 0;
     GrSelector selector_;
     bool chordFullList_ = false;
     bool bassRow_ = false;

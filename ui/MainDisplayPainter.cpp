@@ -223,33 +223,16 @@ void MainDisplayPainter::drawPageArea(const MainDisplayModel& model, const Displ
     painter.drawSequenceStrip(view, page);
 }
 
-void MainDisplayPainter::drawButton(const Rect& r, bool lit) {
-    if (r == Rect::none()) return;
-    DisplayGlyphs::fillRoundRect(img_, r, 4, Colours::make(120, 122, 128));
-    DisplayGlyphs::fillRoundRect(img_, {r.left + 1, r.top + 1, r.right - 1, r.bottom - 1}, 3,
-                                 lit ? Colours::make(236, 226, 200) : Colours::make(214, 214, 218));
-    if (lit) img_.fillRect({r.right - 6, r.top + 3, r.right - 4, r.top + 5}, lamp);
-}
-
-void MainDisplayPainter::drawFader(const Rect& r, double value, const std::string& label) {
-    value = value < 0 ? 0 : (value > 1 ? 1 : value);
-    const int cx = r.centreX();
-    img_.fillRect({cx - 2, r.top + 4, cx + 1, r.bottom - 4}, Colours::make(90, 92, 98));
-    img_.drawLine(cx + 2, r.top + 4, cx + 2, r.bottom - 4, Colours::make(232, 232, 236));
-    for (int i = 0; i <= 10; ++i) {
-        const int y = r.top + 6 + (r.height() - 13) * i / 10;
-        img_.drawLine(r.left + 1, y, r.left + 5, y, Colours::make(140, 140, 146));
-        img_.drawLine(r.right - 5, y, r.right - 1, y, Colours::make(140, 140, 146));
+Theme MainDisplayPainter::bottomTheme(const Options* o) {
+    Theme t = !o || o->whiteModel ? Theme::silver() : Theme::dark();
+    t.background = surface(o);
+    t.text = surfaceInk(o);
+    t.buttonLit = lamp;
+    if (!o || o->whiteModel) {
+        t.buttonFace = Colours::make(214, 214, 218);
+        t.edge = Colours::make(110, 112, 118);
     }
-    const int y = r.top + 6 + static_cast<int>((1 - value) * (r.height() - 13));
-    const Rect knob{r.left, y - 6, r.right, y + 6};
-    DisplayGlyphs::fillRoundRect(img_, knob, 3, Colours::make(70, 72, 78));
-    img_.gradient(knob.left + 1, knob.top + 1, knob.right - 1, knob.bottom - 1, Colours::make(248, 248, 250),
-                  Colours::make(176, 178, 184), false);
-    img_.drawLine(knob.left + 3, y, knob.right - 3, y, Colours::make(40, 40, 44));
-    const FontSpec font{10, false};
-    const int w = fonts_.textWidth(label, font);
-    img_.drawText(fonts_, cx - w / 2, r.bottom + 4, label, font, ink);
+    return t;
 }
 
 void MainDisplayPainter::drawBottomPanel(const MainDisplayModel& model) {
@@ -259,38 +242,14 @@ void MainDisplayPainter::drawBottomPanel(const MainDisplayModel& model) {
     img_.fillRect(band, surface(model.options));
     img_.drawLine(band.left + 30, band.top + 6, band.right - 30, band.top + 6, Colours::scale(surface(model.options), 0.8));
     img_.drawLine(band.left + 30, band.top + 7, band.right - 30, band.top + 7, Colours::scale(surface(model.options), 1.12));
-    (void)surfaceInk;
 
-    drawFader(layout_.faders[0], core.masterVolume, "Master");
-    drawFader(layout_.faders[1], core.sessionMix.volDrums, "Drums");
-    drawFader(layout_.faders[2], core.sessionMix.volBass, "Bass");
-    drawFader(layout_.faders[3], core.sessionMix.volChords, "Chords");
-    drawFader(layout_.faders[4], core.tempoSlider(), "Tempo");
-
-    drawButton(layout_.soundButton, core.muted);
-    DisplayGlyphs::speaker(img_, layout_.soundButton.centreX() + 1, layout_.soundButton.centreY(), 14, core.muted, ink);
-    const bool levelsAtDefault = core.sessionMix.sectionAtDefault(GrSessionMix::Drums) &&
-                                 core.sessionMix.sectionAtDefault(GrSessionMix::Bass) &&
-                                 core.sessionMix.sectionAtDefault(GrSessionMix::Chords);
-    drawButton(layout_.volumeReset, levelsAtDefault);
-    DisplayGlyphs::resetArrow(img_, layout_.volumeReset.centreX(), layout_.volumeReset.centreY(), 14, ink);
-    drawButton(layout_.tempoPlus, false);
-    DisplayGlyphs::plus(img_, layout_.tempoPlus.centreX(), layout_.tempoPlus.centreY() + 1, 10, ink);
-    drawButton(layout_.tempoReset, core.tempo() == model.styleTempo);
-    DisplayGlyphs::resetArrow(img_, layout_.tempoReset.centreX(), layout_.tempoReset.centreY(), 14, ink);
-    drawButton(layout_.tempoMinus, false);
-    DisplayGlyphs::minus(img_, layout_.tempoMinus.centreX(), layout_.tempoMinus.centreY() + 1, 10, ink);
-    if (o.keyShiftButtons && layout_.keyPlus != Rect::none()) {
-        drawButton(layout_.keyPlus, false);
-        DisplayGlyphs::plus(img_, layout_.keyPlus.centreX(), layout_.keyPlus.centreY() + 1, 10, ink);
-        drawButton(layout_.keyReset, core.key == 0);
-        DisplayGlyphs::resetArrow(img_, layout_.keyReset.centreX(), layout_.keyReset.centreY(), 14, ink);
-        drawButton(layout_.keyMinus, false);
-        DisplayGlyphs::minus(img_, layout_.keyMinus.centreX(), layout_.keyMinus.centreY() + 1, 10, ink);
-        const FontSpec font{10, false};
+    // The faders and buttons are widgets (`BottomPanel`), drawn over this band.
+    (void)core;
+    if (o.keyShiftButtons && layout_.keyLabel != Rect::none()) {
+        const FontSpec font{11, false};
         const std::string label = "Key Shift";
-        img_.drawText(fonts_, layout_.keyPlus.centreX() - fonts_.textWidth(label, font) / 2, layout_.keyLabel.top,
-                      label, font, ink);
+        img_.drawText(fonts_, layout_.keyLabel.centreX() - fonts_.textWidth(label, font) / 2, layout_.keyLabel.top,
+                      label, font, surfaceInk(model.options));
     }
 
     // The play button: a ring, a face lit green while playing, sunk while held.

@@ -5,6 +5,7 @@
 #include "playback/NoteVisualizer.h"
 #include "ui/DisplayState.h"
 #include "ui/MainLayout.h"
+#include "ui/toolkit/Theme.h"
 #include "ui/PageGeometry.h"
 
 class ChordTypes;
@@ -58,6 +59,8 @@ public:
     void drawPageArea(const MainDisplayModel& model, const DisplayState& state);
     void drawBottomPanel(const MainDisplayModel& model);
 
+    /// The colours of the bottom panel's widgets for the display model.
+    static Theme bottomTheme(const Options* options);
     /// The display text colour of the options.
     static int textColour(const Options& options);
     /// "440.00 Hz" with the given decimal separator.
@@ -70,8 +73,6 @@ public:
 private:
     void drawField(const Rect& r, const std::string& caption, const std::string& value, int textColour);
     void drawOptionBox(const Rect& r, const std::string& text, int textColour, bool lit);
-    void drawFader(const Rect& r, double value, const std::string& label);
-    void drawButton(const Rect& r, bool lit);
 
     Limage& img_;
     TextRasterizer& fonts_;

@@ -67,27 +67,31 @@ MainLayout::MainLayout(const LayoutSettings& s) : settings(s), width(s.wide ? wi
     playY = H - 93;
     playButton = {playX - playRadius, playY - playRadius, playX + playRadius, playY + playRadius};
 
+    // The widgets of the bottom panel start at H − 176: a fader's caption band,
+    // then its 100-pixel track; the buttons stand beside the track's middle.
     faderTop = H - 176;
     const int masterX = (wide ? 373 : 245) - shift;
     for (int i = 0; i < 4; ++i) {
         const int x = masterX + 64 * i;
-        faders[static_cast<std::size_t>(i)] = {x, faderTop, x + 23, faderTop + faderLength - 1};
+        faders[static_cast<std::size_t>(i)] = {x, faderTop, x + faderWidth - 1, faderTop + faderHeight - 1};
     }
-    soundButton = {masterX - 46, faderTop + 38, masterX - 46 + 23, faderTop + 38 + 23};
-    const int resetX = faders[3].right + 20;
-    volumeReset = {resetX, faderTop + 38, resetX + 23, faderTop + 38 + 23};
-    const int tempoFaderX = playX + playRadius + 60;
-    faders[4] = {tempoFaderX, faderTop, tempoFaderX + 23, faderTop + faderLength - 1};
-    const int buttonsX = tempoFaderX + 36;
-    tempoPlus = {buttonsX, faderTop + 8, buttonsX + 23, faderTop + 31};
-    tempoReset = {buttonsX, faderTop + 38, buttonsX + 23, faderTop + 61};
-    tempoMinus = {buttonsX, faderTop + 68, buttonsX + 23, faderTop + 91};
+    const int trackMiddle = faderTop + faderTrackTop + faderLength / 2;
+    const int b = buttonSize;
+    soundButton = {masterX - 46, trackMiddle - b / 2, masterX - 46 + b - 1, trackMiddle - b / 2 + b - 1};
+    const int resetX = faders[3].right + 6;
+    volumeReset = {resetX, soundButton.top, resetX + b - 1, soundButton.bottom};
+    const int tempoFaderX = playX + playRadius + 40;
+    faders[4] = {tempoFaderX, faderTop, tempoFaderX + faderWidth - 1, faderTop + faderHeight - 1};
+    const int buttonsX = tempoFaderX + faderWidth + 6;
+    tempoPlus = {buttonsX, trackMiddle - b / 2 - b - 6, buttonsX + b - 1, trackMiddle - b / 2 - 7};
+    tempoReset = {buttonsX, soundButton.top, buttonsX + b - 1, soundButton.bottom};
+    tempoMinus = {buttonsX, soundButton.bottom + 7, buttonsX + b - 1, soundButton.bottom + 6 + b};
     if (s.keyShiftButtons) {
-        const int kx = buttonsX + 56;
-        keyLabel = {kx - 8, faderTop + 100, kx + 40, faderTop + 112};
-        keyPlus = {kx, faderTop + 8, kx + 23, faderTop + 31};
-        keyReset = {kx, faderTop + 38, kx + 23, faderTop + 61};
-        keyMinus = {kx, faderTop + 68, kx + 23, faderTop + 91};
+        const int kx = buttonsX + b + 40;
+        keyLabel = {kx - 14, tempoMinus.bottom + 8, kx + b + 13, tempoMinus.bottom + 20};
+        keyPlus = {kx, tempoPlus.top, kx + b - 1, tempoPlus.bottom};
+        keyReset = {kx, tempoReset.top, kx + b - 1, tempoReset.bottom};
+        keyMinus = {kx, tempoMinus.top, kx + b - 1, tempoMinus.bottom};
     } else {
         keyLabel = keyPlus = keyReset = keyMinus = Rect::none();
     }

@@ -58,6 +58,13 @@ struct MainLayout {
     Rect playButton;
     int faderTop = 0;
     static constexpr int faderLength = 100;
+    /// A vertical fader of the widget set: 40 wide, its track 33 pixels
+    /// below its top (caption band and track end), length + 51 high.
+    static constexpr int faderWidth = 40;
+    static constexpr int faderTrackTop = 33;
+    static constexpr int faderHeight = faderLength + 51;
+    /// The sound, reset, plus and minus buttons.
+    static constexpr int buttonSize = 24;
     /// Master, Drums, Bass, Chords faders, then the tempo fader.
     std::array<Rect, 5> faders{};
     Rect soundButton, volumeReset;

@@ -256,7 +256,16 @@ void PageAreaPainter::drawPointRow(const PageAreaView& view, const PageGeometry&
     const Rect& row = layout_.pointRow;
     const int base = DisplayColours::baseColour(view.textColour);
     img_.fillRect({layout_.mainPanel.left + 1, row.top, layout_.mainPanel.right - 1, row.bottom}, background());
-    img_.drawText(fonts_, 46, 205, "Chords", FontSpec{11, false}, view.textColour);
+    // The caption stands at the row's left end; a diamond there (a point at
+    // the page start, the usual case) would hide it, so it moves right of
+    // the diamonds it would touch.
+    const FontSpec captionFont{11, false};
+    const int captionWidth = fonts_.textWidth("Chords", captionFont);
+    int captionX = 46;
+    for (const int x : page.pointX()) {
+        if (x - 9 <= captionX + captionWidth && x + 9 >= captionX) captionX = x + 12;
+    }
+    img_.drawText(fonts_, captionX, 205, "Chords", captionFont, view.textColour);
     const int cy = (row.top + row.bottom) / 2;
     for (int i = 0; i < static_cast<int>(page.pointX().size()); ++i) {
         const int x = page.pointX()[static_cast<std::size_t>(i)];

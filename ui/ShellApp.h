@@ -53,4 +53,7 @@ public:
     /// The command table every menu item and hot key runs through; null
     /// for shells that only show the window (tests).
     virtual AppCommands* commandTable() { return nullptr; }
+    /// The main window's faders changed the session mix: other windows
+    /// showing it (the mixer) follow.
+    virtual void mixChanged() {}
 };

@@ -1,5 +1,7 @@
 #include "ui/TFmain.h"
 
+#include <algorithm>
+
 #include "app/AppCommands.h"
 #include "app/CommandMenus.h"
 
@@ -28,6 +30,7 @@ TFmain::TFmain(WindowSystem& windows, TextRasterizer& fonts, const ImageTables& 
     display_ = std::make_unique<MainDisplay>(app_.engine(), fonts_, clock_, app_.wideModel());
     // Gestures and panel choices end in the commands, so they record their undo steps.
     display_->commands = app_.commandTable();
+    display_->mixChanged = [this] { app_.mixChanged(); };
     // Drop-down items of the selector panels list their choices in the pop-up menu.
     display_->popupMenu = [this](const Llist<std::string>& items, int checked, int x, int y) {
         const int chosen = menu_->showMenu(items, checked, window_->x() + x, window_->y() + y);
@@ -175,7 +178,21 @@ void TFmain::followPlayback() {
     showRegions(regions);
 }
 
+void TFmain::applyDisplayWidth() {
+    const int width = app_.wideModel() ? wideWidth : narrowWidth;
+    if (width == clientWidth_) return;
+    // The window grows or shrinks about its centre and stays on the screen.
+    const int oldWidth = clientWidth_;
+    clientWidth_ = width;
+    display_->setWide(width == wideWidth);
+    if (backBuffer_.isValid()) backBuffer_.create(clientWidth_, clientHeight, true);
+    int x = window_->x() - (width - oldWidth) / 2;
+    x = std::min(x, windows_.screenWidth() - width);
+    window_->setBounds(std::max(0, x), window_->y(), clientWidth_, clientHeight);
+}
+
 void TFmain::drawDisplay() {
+    applyDisplayWidth();
     backBuffer_.resetClip();
     display_->sessionName = shownSessionName(app_.sessionName());
     display_->openMenu = openMenu_;

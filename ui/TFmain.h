@@ -98,6 +98,9 @@ public:
 
 private:
     void drawDisplay();
+    /// Follows the "Wide" option: the window and its back buffer take the
+    /// model's width and the regions are laid out anew.
+    void applyDisplayWidth();
     void present(const Rect& rect);
     void openMenu(int index);
     MenuList menuBarList(int index) const;

@@ -103,6 +103,26 @@ TEST_F(MainFixture, OpensAtItsFixedSizeCentredWithTheStartupTimer) {
     }
 }
 
+TEST_F(MainFixture, TheWideOptionResizesTheWindowAboutItsCentre) {
+    TFmain main(windows, fonts, tables, app, clock);
+    main.create();
+    FakeWindow& w = *windows.mainWindow;
+    const int centre = w.x() + w.clientWidth() / 2;
+    for (const bool wide : {true, false}) {
+        SCOPED_TRACE(wide);
+        app.wide = wide;
+        main.redrawAll();
+        const int width = wide ? 1243 : 987;
+        EXPECT_EQ(main.clientWidth(), width);
+        EXPECT_EQ(w.clientWidth(), width);
+        EXPECT_EQ(main.backBuffer().width(), width);
+        EXPECT_EQ(main.display().layout().width, width);
+        EXPECT_NEAR(w.x() + w.clientWidth() / 2, centre, 1);
+        // The whole new width was drawn and shown: the close glyph sits at the right end.
+        EXPECT_EQ(w.screen.pixel(width - 3, 2), main.backBuffer().pixel(width - 3, 2));
+    }
+}
+
 TEST_F(MainFixture, StartupTimerRunsStartUpOnceThenTheLoopUntilQuit) {
     TFmain main(windows, fonts, tables, app, clock);
     main.create();

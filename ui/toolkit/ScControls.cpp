@@ -113,8 +113,10 @@ void ScButton::paint(Painter& p) const {
     } else {
         face(p, r, faceColour, theme_.edge);
     }
-    if (kind_ != Kind::push) {
-        // The lamp: a bar for toggles, a round light for radios.
+    const bool glyph = caption_.size() > 2 && caption_.front() == '<' && caption_.back() == '>';
+    if (kind_ != Kind::push && !glyph) {
+        // The lamp: a bar for toggles, a round light for radios. A glyph
+        // button has none: its glyph lights instead.
         const int lamp = down ? theme_.buttonLit : Colours::mix(theme_.edge, theme_.buttonFace, 0.35);
         const int cx = width() / 2, cy = height() / 2;
         if (kind_ == Kind::toggle) {
@@ -126,7 +128,7 @@ void ScButton::paint(Painter& p) const {
         }
     }
     const int textColour = enabled() ? theme_.buttonText : Colours::mix(theme_.buttonText, theme_.buttonFace, 0.6);
-    if (caption_.size() > 2 && caption_.front() == '<' && caption_.back() == '>') {
+    if (glyph) {
         paintGlyph(p, caption_.substr(1, caption_.size() - 2), down ? theme_.buttonLit : textColour);
     } else if (!caption_.empty() && kind_ == Kind::push) {
         const int w = p.textWidth(caption_, buttonFont);
