@@ -5,8 +5,6 @@
 
 #ifdef GL_HAVE_GUI
 
-#include <cstring>
-
 #include "app/Grooveloom.h"
 #include "platform/gui/FreeTypeRasterizer.h"
 #include "ui/DisplayScene.h"
@@ -28,17 +26,11 @@ void FullDisplayRepaint(benchmark::State& state) {
     Limage img;
     scene.paint(img, fonts);
     Limage shown;
-    shown.create(img.width() * scale, img.height() * scale, true);
+    shown.create(img.width() * scale, img.height() * scale);
     for (auto _ : state) {
         scene.display().paint(img, MainDisplay::Everything);
-        if (scale > 1) {
-            // The enlargement the window's scaled copy does.
-            for (int y = 0; y < shown.height(); ++y) {
-                const std::uint8_t* src = img.row(y / scale);
-                std::uint8_t* dst = shown.row(y);
-                for (int x = 0; x < shown.width(); ++x) std::memcpy(dst + 3 * x, src + 3 * (x / scale), 3);
-            }
-        }
+        // The enlargement the window does, text drawn again at the larger size.
+        if (scale > 1) Limage::enlarge(img, img.bounds(), 0, 0, scale, shown);
         benchmark::DoNotOptimize(shown.row(0));
     }
 }

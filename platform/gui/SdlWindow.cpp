@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <cmath>
+
 #include "platform/gui/SdlWindowSystem.h"
 
 SdlWindow::SdlWindow(SdlWindowSystem& system, WindowEventHandler& handler, bool popup, int clientWidth,
@@ -19,7 +21,6 @@ SdlWindow::SdlWindow(SdlWindowSystem& system, WindowEventHandler& handler, bool 
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
     id_ = SDL_GetWindowID(window_);
-    shown_.create(width_, height_);
     createTexture();
     system_.addWindow(this);
 }
@@ -34,24 +35,34 @@ SdlWindow::~SdlWindow() {
 void SdlWindow::createTexture() {
     if (texture_) SDL_DestroyTexture(texture_);
     texture_ = nullptr;
-    if (!renderer_) return;
-    // Whole-number scales stay crisp; fractional ones are smoothed.
+    // Above 1× the image is enlarged here by the next whole number, with its
+    // text drawn again at that size, so letters stay sharp; the renderer
+    // only narrows that to a fractional scale.
     const double f = system_.scale().factor();
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, f == static_cast<int>(f) ? "nearest" : "linear");
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING, width_, height_);
+    hiFactor_ = f > 1.0 ? static_cast<int>(std::ceil(f - 1e-9)) : 1;
+    shown_.create(width_ * hiFactor_, height_ * hiFactor_);
+    if (!renderer_) return;
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, f == hiFactor_ ? "nearest" : "linear");
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING, width_ * hiFactor_,
+                                 height_ * hiFactor_);
 }
 
 void SdlWindow::copyFromImage(const Limage& image, const Rect& clip, int dx, int dy) {
     if (!shown_.isValid()) return;
-    const Rect r = clip.intersected(shown_.bounds());
+    const int f = hiFactor_;
+    const Rect r = clip.intersected({0, 0, width_ - 1, height_ - 1});
     if (r.isEmpty()) return;
-    for (int y = r.top; y <= r.bottom; ++y) {
-        const std::uint8_t* src = image.row(y - dy) + (r.left - dx) * 3;
-        std::copy(src, src + r.width() * 3, shown_.row(y) + r.left * 3);
+    if (f > 1) {
+        Limage::enlarge(image, r, dx, dy, f, shown_);
+    } else {
+        for (int y = r.top; y <= r.bottom; ++y) {
+            const std::uint8_t* src = image.row(y - dy) + (r.left - dx) * 3;
+            std::copy(src, src + r.width() * 3, shown_.row(y) + r.left * 3);
+        }
     }
     if (texture_) {
-        const SDL_Rect area{r.left, r.top, r.width(), r.height()};
-        SDL_UpdateTexture(texture_, &area, shown_.row(r.top) + r.left * 3, shown_.width() * 3);
+        const SDL_Rect area{r.left * f, r.top * f, r.width() * f, r.height() * f};
+        SDL_UpdateTexture(texture_, &area, shown_.row(r.top * f) + r.left * f * 3, shown_.width() * 3);
     }
     repaint();
 }
@@ -88,7 +99,6 @@ void SdlWindow::setBounds(int x, int y, int clientWidth, int clientHeight) {
     if (clientWidth != width_ || clientHeight != height_) {
         width_ = clientWidth;
         height_ = clientHeight;
-        shown_.create(width_, height_);
         createTexture();
     }
     SDL_SetWindowSize(window_, scale.toScreen(width_), scale.toScreen(height_));

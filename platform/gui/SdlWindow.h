@@ -59,7 +59,8 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
-    Limage shown_;
+    Limage shown_;  ///< what the window shows, enlarged by `hiFactor_`
+    int hiFactor_ = 1;
     unsigned id_ = 0;
     int width_;
     int height_;

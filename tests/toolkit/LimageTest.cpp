@@ -306,3 +306,81 @@ TEST(LimageTest, CopyToWindowClipsToRectangleWindowAndImage) {
     Limage::copyToWindow(img, surface, {0, 40, 99, 49}, 0, 0);
     EXPECT_EQ(surface.calls.size(), 1u);  // below the image: nothing
 }
+
+TEST(LimageTest, TextRunsAreKeptWhileTheirPixelsStay) {
+    FakeText fonts;
+    Limage img;
+    img.create(60, 30, true);
+    img.fill(white);
+    img.drawText(fonts, 4, 2, "ab", FontSpec{11, false}, blue);
+    ASSERT_EQ(img.textRuns().size(), 1u);
+    EXPECT_TRUE(img.runIntact(img.textRuns()[0]));
+    EXPECT_EQ(img.textRuns()[0].box, (Rect{4, 2, 15, 14}));
+    // A pixel drawn over the text leaves the record but no longer matches.
+    img.setPixel(5, 8, red);
+    EXPECT_FALSE(img.runIntact(img.textRuns()[0]));
+    // A rectangle over the whole line forgets it; so does a fill.
+    img.drawText(fonts, 30, 2, "c", FontSpec{11, false}, blue);
+    img.fillRect({0, 0, 20, 20}, white);
+    EXPECT_EQ(img.textRuns().size(), 1u);
+    img.fill(white);
+    EXPECT_TRUE(img.textRuns().empty());
+    // Images that carry no text records (plain pixel buffers) keep none.
+    Limage plain;
+    plain.create(20, 20);
+    plain.drawText(fonts, 0, 0, "x", FontSpec{11, false}, blue);
+    EXPECT_TRUE(plain.textRuns().empty());
+}
+
+TEST(LimageTest, EnlargingDrawsIntactTextAgainAtTheLargerSize) {
+    FakeText fonts;
+    Limage img;
+    img.create(40, 20, true);
+    img.fill(white);
+    img.drawText(fonts, 2, 1, "a", FontSpec{11, false}, blue);   // rows 3..13 covered
+    img.drawText(fonts, 20, 1, "b", FontSpec{11, false}, blue);
+    img.setPixel(21, 7, red);                                    // "b" is drawn over
+    Limage big;
+    big.create(80, 40);
+    Limage::enlarge(img, img.bounds(), 0, 0, 2, big);
+    // At twice the size the fake glyph starts on row 2 of its line box
+    // (y 2 + 2 = 4), where plain enlargement would still show row 1's white.
+    EXPECT_EQ(big.pixel(5, 4), blue);
+    EXPECT_EQ(big.pixel(5, 2 * 3), blue);
+    // Its glyph is 5 pixels wide at any size: the enlarged 10 would reach x 13.
+    EXPECT_EQ(big.pixel(2 * 2 + 6, 10), white);
+    // "b" was painted over, so it is shown as enlarged pixels, red dot included.
+    EXPECT_EQ(big.pixel(42, 14), red);
+    EXPECT_EQ(big.pixel(43, 15), red);
+    EXPECT_EQ(big.pixel(40 + 9, 20), blue);
+    // Outside the text the enlargement is block for block.
+    EXPECT_EQ(big.pixel(78, 38), white);
+    // Only the asked-for area changes.
+    Limage part;
+    part.create(80, 40);
+    part.fill(black);
+    Limage::enlarge(img, {0, 0, 9, 19}, 0, 0, 2, part);
+    EXPECT_EQ(part.pixel(19, 39), white);
+    EXPECT_EQ(part.pixel(20, 0), black);
+}
+
+TEST(LimageTest, BlitsCarryTheTextOfTheirSource) {
+    FakeText fonts;
+    Limage panel;
+    panel.create(30, 20, true);
+    panel.fill(white);
+    panel.drawText(fonts, 3, 3, "k", FontSpec{11, false}, blue);
+    Limage screen;
+    screen.create(100, 60, true);
+    screen.fill(black);
+    screen.blit(panel, 50, 20);
+    ASSERT_EQ(screen.textRuns().size(), 1u);
+    EXPECT_EQ(screen.textRuns()[0].x, 53);
+    EXPECT_EQ(screen.textRuns()[0].box, panel.textRuns()[0].box.offset(50, 20));
+    EXPECT_TRUE(screen.runIntact(screen.textRuns()[0]));
+    // A blit that cuts the line leaves it as pixels.
+    Limage cut;
+    cut.create(100, 60, true);
+    cut.blit(panel, -5, 0);
+    EXPECT_TRUE(cut.textRuns().empty());
+}

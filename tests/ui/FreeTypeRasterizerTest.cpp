@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "ui/toolkit/Limage.h"
+
 TEST(FreeTypeRasterizerTest, RendersTahomaWithSmoothEdgesAndABolderBold) {
     FreeTypeRasterizer fonts;
     ASSERT_TRUE(fonts.valid());
@@ -50,4 +52,51 @@ TEST(FreeTypeRasterizerTest, FallsBackAndSurvivesMissingFonts) {
     EXPECT_FALSE(none.valid());
     EXPECT_EQ(none.textWidth("abc", {11, false}), 0);
     EXPECT_EQ(none.render("abc", {11, false}).width, 0);
+}
+
+TEST(FreeTypeRasterizerTest, TextEnlargedTwiceIsDrawnAtTwiceItsSizeWithSharpEdges) {
+    FreeTypeRasterizer fonts;
+    ASSERT_TRUE(fonts.valid());
+    const int background = 0x303030, ink = 0xF0E0D0;
+    const FontSpec font{11, false};
+    Limage small;
+    small.create(120, 20, true);
+    small.fill(background);
+    small.drawText(fonts, 5, 3, "Grooveloom", font, ink);
+    Limage sharp;
+    sharp.create(240, 40);
+    Limage::enlarge(small, small.bounds(), 0, 0, 2, sharp);
+    // It is the text drawn straight at the largest size up to 22 pixels
+    // that fits twice its width, whole, over the enlarged background.
+    const int room = 2 * fonts.textWidth("Grooveloom", font) + 1;
+    FontSpec big{22, false};
+    while (fonts.textWidth("Grooveloom", big) > room) --big.pixelHeight;
+    EXPECT_GE(big.pixelHeight, 20);
+    Limage direct;
+    direct.create(240, 40);
+    direct.fill(background);
+    direct.drawText(fonts, 10, 6, "Grooveloom", big, ink);
+    EXPECT_TRUE(sharp == direct);
+    // Sharp edges: many 2 × 2 blocks are not of one colour, which no plain
+    // enlargement can give.
+    auto mixedBlocks = [](const Limage& img) {
+        int count = 0;
+        for (int y = 0; y + 1 < img.height(); y += 2)
+            for (int x = 0; x + 1 < img.width(); x += 2) {
+                const int p = img.pixel(x, y);
+                if (img.pixel(x + 1, y) != p || img.pixel(x, y + 1) != p || img.pixel(x + 1, y + 1) != p) ++count;
+            }
+        return count;
+    };
+    EXPECT_GT(mixedBlocks(sharp), 100);
+    Limage blocky;
+    blocky.create(240, 40);
+    small.fill(background);  // forgets the text: plain pixels remain
+    small.drawText(fonts, 5, 3, "Grooveloom", font, ink);
+    small.setPixel(0, 0, background);
+    Limage copy;
+    copy.create(120, 20);  // no text records: enlarged as pixels only
+    copy.blit(small, 0, 0);
+    Limage::enlarge(copy, copy.bounds(), 0, 0, 2, blocky);
+    EXPECT_EQ(mixedBlocks(blocky), 0);
 }

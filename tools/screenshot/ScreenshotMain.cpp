@@ -18,15 +18,12 @@
 
 namespace {
 
-/// Nearest-neighbour enlargement, as the window shows the image at a whole display scale.
+/// The image as the window shows it at a whole display scale: pixels
+/// enlarged, text drawn again at the larger size.
 Limage enlarge(const Limage& img, int factor) {
     Limage out;
-    out.create(img.width() * factor, img.height() * factor, true);
-    for (int y = 0; y < out.height(); ++y) {
-        const std::uint8_t* src = img.row(y / factor);
-        std::uint8_t* dst = out.row(y);
-        for (int x = 0; x < out.width(); ++x) std::memcpy(dst + 3 * x, src + 3 * (x / factor), 3);
-    }
+    out.create(img.width() * factor, img.height() * factor);
+    Limage::enlarge(img, img.bounds(), 0, 0, factor, out);
     return out;
 }
 

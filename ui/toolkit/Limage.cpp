@@ -13,6 +13,7 @@ bool Limage::create(int width, int height, bool platformBacked) {
     width_ = width;
     height_ = height;
     platformBacked_ = platformBacked;
+    runs_.clear();
     pixels_.assign(static_cast<std::size_t>(width) * height * 3, 0);
     resetClip();
     return true;
@@ -21,6 +22,7 @@ bool Limage::create(int width, int height, bool platformBacked) {
 void Limage::release() {
     pixels_.clear();
     pixels_.shrink_to_fit();
+    runs_.clear();
     width_ = height_ = 0;
     clip_ = Rect::empty();
 }
@@ -33,6 +35,7 @@ void Limage::copyFrom(const Limage& other) {
     centred = other.centred;
     clip_ = other.clip_;
     pixels_ = other.pixels_;
+    runs_ = other.runs_;
 }
 
 void Limage::setClip(const Rect& clip) { clip_ = isValid() ? clip.intersected(bounds()) : Rect::empty(); }
@@ -41,6 +44,7 @@ void Limage::resetClip() { clip_ = bounds(); }
 
 void Limage::fill(int colour) {
     if (!isValid()) return;
+    runs_.clear();
     const Rgb c = Colours::split(colour);
     for (std::size_t i = 0; i < pixels_.size(); i += 3) {
         pixels_[i] = static_cast<std::uint8_t>(c.red);
@@ -112,6 +116,7 @@ void Limage::fillRect(const Rect& rect, int colour) {
     const Rect r = rect.intersected(clip_);
     if (r.isEmpty()) return;
     for (int y = r.top; y <= r.bottom; ++y) hline(r.left, r.right, y, colour);
+    if (!runs_.empty()) forgetRunsInside(r);
 }
 
 void Limage::frameRect(const Rect& rect, int colour) {
@@ -277,6 +282,17 @@ void Limage::gradient(int x1, int y1, int x2, int y2, int colour1, int colour2, 
 int Limage::drawText(TextRasterizer& fonts, int x, int y, const std::string& utf8, const FontSpec& font, int colour) {
     if (utf8.empty()) return 0;
     const TextMask mask = fonts.render(utf8, font);
+    // Text that may be shown enlarged is kept with the pixels under it.
+    TextRun run;
+    const Rect box = Rect{x, y, x + mask.width - 1, y + mask.height - 1}.intersected(clip_);
+    const bool keep = platformBacked_ && isValid() && !box.isEmpty();
+    if (keep) {
+        run.under.reserve(static_cast<std::size_t>(box.width()) * box.height() * 3);
+        for (int py = box.top; py <= box.bottom; ++py) {
+            const std::uint8_t* p = row(py) + box.left * 3;
+            run.under.insert(run.under.end(), p, p + box.width() * 3);
+        }
+    }
     if (isValid()) {
         for (int my = 0; my < mask.height; ++my) {
             const int py = y + my;
@@ -286,7 +302,64 @@ int Limage::drawText(TextRasterizer& fonts, int x, int y, const std::string& utf
                 if (cov[mx]) blendPixel(x + mx, py, colour, cov[mx]);
         }
     }
+    if (keep) {
+        // The same line drawn again on the same box replaces the old record.
+        forgetRunsInside(box);
+        run.fonts = &fonts;
+        run.x = x;
+        run.y = y;
+        run.text = utf8;
+        run.font = font;
+        run.colour = colour;
+        run.box = box;
+        run.hash = boxHash(box);
+        runs_.push_back(std::move(run));
+        // Runs painted over by shapes are dropped now and then, so the list stays short.
+        if (runs_.size() > 4096) {
+            std::erase_if(runs_, [this](const TextRun& r) { return !runIntact(r); });
+            if (runs_.size() > 4096) runs_.erase(runs_.begin(), runs_.begin() + 1024);
+        }
+    }
     return mask.width;
+}
+
+std::uint64_t Limage::boxHash(const Rect& box) const {
+    // FNV-1a over the box's bytes.
+    std::uint64_t h = 1469598103934665603ull;
+    for (int py = box.top; py <= box.bottom; ++py) {
+        const std::uint8_t* p = row(py) + box.left * 3;
+        for (int i = 0; i < box.width() * 3; ++i) h = (h ^ p[i]) * 1099511628211ull;
+    }
+    return h;
+}
+
+bool Limage::runIntact(const TextRun& run) const {
+    return isValid() && bounds().contains(run.box.left, run.box.top) &&
+           bounds().contains(run.box.right, run.box.bottom) && boxHash(run.box) == run.hash;
+}
+
+void Limage::forgetRunsInside(const Rect& r) {
+    std::erase_if(runs_, [&r](const TextRun& run) {
+        return run.box.left >= r.left && run.box.right <= r.right && run.box.top >= r.top &&
+               run.box.bottom <= r.bottom;
+    });
+}
+
+void Limage::adoptRuns(const Limage& source, int x, int y, const Rect& area) {
+    if (!platformBacked_) return;
+    forgetRunsInside(area);
+    for (const TextRun& run : source.runs_) {
+        if (!source.runIntact(run)) continue;
+        const Rect moved = run.box.offset(x, y);
+        // Only runs that land whole are taken; cut ones stay enlarged pixels.
+        if (moved.intersected(area) != moved) continue;
+        TextRun copy = run;
+        copy.x += x;
+        copy.y += y;
+        copy.box = moved;
+        copy.hash = boxHash(moved);
+        runs_.push_back(std::move(copy));
+    }
 }
 
 bool Limage::clipBlit(const Limage& source, int x, int y, BlitArea& area) const {
@@ -326,6 +399,8 @@ void Limage::blit(const Limage& source, int x, int y, int key) {
                 d[2] = s[2];
             }
     }
+    if (key < 0 && (!runs_.empty() || !source.runs_.empty()))
+        adoptRuns(source, a.originX, a.originY, {a.dx, a.dy, a.dx + a.w - 1, a.dy + a.h - 1});
 }
 
 void Limage::blitTinted(const Limage& source, int x, int y, const ImageTables& tables, TintTable table,

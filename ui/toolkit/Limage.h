@@ -10,6 +10,20 @@
 
 class WindowSurface;
 
+/// A line of text as it was drawn into an image: enough to draw it again at
+/// a larger size over the pixels it covered, so that an enlarged copy of the
+/// image shows sharp text instead of enlarged pixels.
+struct TextRun {
+    TextRasterizer* fonts = nullptr;
+    int x = 0, y = 0;  ///< top-left of the line box, image pixels
+    std::string text;
+    FontSpec font;
+    int colour = 0;
+    Rect box;                           ///< the pixels the text could touch (clipped)
+    std::vector<std::uint8_t> under;    ///< the box's pixels before the text
+    std::uint64_t hash = 0;             ///< of the box's pixels right after the text
+};
+
 /// A point of a polygon, in pixels.
 struct Point {
     int x = 0;
@@ -94,6 +108,20 @@ public:
     void blitTintedBlended(const Limage& source, int x, int y, const ImageTables& tables, TintTable tintTable,
                            int tintColour, BlendTable blendTable);
 
+    /// The text drawn into this image that still shows unchanged (images
+    /// made with `platformBacked` keep it; a whole fill forgets it).
+    const std::vector<TextRun>& textRuns() const { return runs_; }
+    /// True when the run's box still holds exactly the pixels it left.
+    bool runIntact(const TextRun& run) const;
+
+    /// Enlarges the part of `source` that lands inside `rect` (target
+    /// coordinates divided by `factor`, the source's origin at (dx, dy)) by a
+    /// whole `factor` into `target`, which is `factor` times the size of the
+    /// area being shown: every pixel becomes a factor × factor block, and
+    /// every line of text that is still intact is drawn again at factor times
+    /// its size over the pixels it covered, so edges stay sharp.
+    static void enlarge(const Limage& source, const Rect& rect, int dx, int dy, int factor, Limage& target);
+
     /// Copies the part of `image` that lands inside `rect` (window coordinates,
     /// both edges included) to the window, the image's origin at (dx, dy).
     /// An empty rectangle copies nothing.
@@ -112,12 +140,18 @@ private:
     };
     bool clipBlit(const Limage& source, int x, int y, BlitArea& area) const;
     void hline(int x1, int x2, int y, int colour);
+    std::uint64_t boxHash(const Rect& box) const;
+    /// Forgets the runs that `r` covers completely.
+    void forgetRunsInside(const Rect& r);
+    /// Takes the runs of a source blitted with its top-left at (x, y) over `area` (target pixels).
+    void adoptRuns(const Limage& source, int x, int y, const Rect& area);
 
     int width_ = 0;
     int height_ = 0;
     bool platformBacked_ = false;
     Rect clip_ = Rect::empty();
     std::vector<std::uint8_t> pixels_;
+    std::vector<TextRun> runs_;
 };
 
 /// The program-wide highlight image; an Limage with no behaviour of its own.
