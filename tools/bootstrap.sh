@@ -20,7 +20,7 @@ packages=(
   libsdl2-dev libfreetype-dev libpng-dev fonts-wine fonts-dejavu-core
   libfluidsynth-dev fluid-soundfont-gm timgm6mb-soundfont librtmidi-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  python3 python3-mido midicsv sox jackd1 xvfb xauth zenity xdg-user-dirs mma
+  python3 python3-mido midicsv sox jackd1 xvfb xauth zenity xdg-user-dirs mma xdotool x11-utils
 )
 
 install_packages() {

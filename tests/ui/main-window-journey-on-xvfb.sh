@@ -1,0 +1,105 @@
+#!/usr/bin/env bash
+# A user's first session, clicked on a real X server (run under xvfb-run):
+# start with a fresh home, answer the sound check, double-click the first
+# chord and make it D minor in the chord selector, add a chord in the ghost
+# box and make it G, play and stop, save with Ctrl+S through the program's own
+# file dialog, quit, and read the saved session file.
+#   main-window-journey-on-xvfb.sh PATH/TO/grooveloom
+# The main window is found by its class and size: SDL also makes 1 × 1
+# helper windows of the same class and no name.
+set -euo pipefail
+exe="$1"
+work="$(mktemp -d)"
+pid=""
+cleanup() {
+  if [[ -n "$pid" ]] && kill -0 "$pid" 2>/dev/null; then kill "$pid"; fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+  echo "journey: $*" >&2
+  [[ -f "$work/out.txt" ]] && sed 's/^/  program: /' "$work/out.txt" >&2
+  exit 1
+}
+
+export HOME="$work/home"
+mkdir -p "$HOME"
+unset XDG_CONFIG_HOME XDG_DATA_HOME GROOVELOOM_CONFIG_DIR
+export GROOVELOOM_FILE_DIALOG=own GROOVELOOM_SCALE=1 SDL_VIDEODRIVER=x11
+export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
+
+# The visible window of the program whose size starts with $1 (e.g. 987x614).
+window_of_size() {
+  local w
+  for w in $(xdotool search --onlyvisible --class grooveloom 2>/dev/null); do
+    if xwininfo -id "$w" | grep -q "geometry $1"; then echo "$w"; return 0; fi
+  done
+  return 1
+}
+wait_for_window() {  # size, seconds
+  local i
+  for ((i = 0; i < $2 * 10; i++)); do
+    if window_of_size "$1"; then return 0; fi
+    kill -0 "$pid" 2>/dev/null || fail "the program ended early"
+    sleep 0.1
+  done
+  fail "no window of size $1"
+}
+click() {  # window, x, y (client pixels)
+  xdotool mousemove --window "$1" "$2" "$3" sleep 0.15 click 1 sleep 0.35
+}
+
+"$exe" >"$work/out.txt" 2>&1 &
+pid=$!
+
+# First start: the sound check asks whether a chord was heard; OK closes it.
+check="$(wait_for_window 470x271 20)"
+click "$check" $((470 - 352 + 52)) $((271 - 48 + 10))
+main="$(wait_for_window 987x614 10)"
+sleep 0.5
+xwininfo -id "$check" 2>/dev/null | grep -q "IsViewable" && fail "the sound check stayed open"
+
+# A new session starts with a C chord in bar 1 (8 bars over x 46..942).
+# A double click on it opens the chord selector above it (roots at y 191..209,
+# the short type row at y 159..183, items 31 pixels apart from x 10 in the panel).
+xdotool mousemove --window "$main" 90 260 sleep 0.15 click --repeat 2 --delay 120 1 sleep 0.4
+click "$main" $((46 + 10 + 2 * 31 + 15)) 200    # root D
+click "$main" $((46 + 10 + 1 * 31 + 15)) 171    # type "m"
+click "$main" 210 260                            # the ghost box after it: a copy of D minor
+click "$main" $((158 + 10 + 7 * 31 + 15)) 200   # root G
+click "$main" $((158 + 10 + 0 * 31 + 15)) 171   # type "maj"
+click "$main" 600 390                            # outside: the selector closes
+
+xdotool key --window "$main" space
+sleep 2
+kill -0 "$pid" 2>/dev/null || fail "the program ended while playing"
+xdotool key --window "$main" space
+sleep 0.5
+
+# Ctrl+S on a new session asks for a name in the save dialog.
+xdotool key --window "$main" ctrl+s
+sleep 1.5
+xdotool type --delay 40 "journey"
+xdotool key Return
+saved=""
+for ((i = 0; i < 50; i++)); do
+  saved="$(find "$HOME" -name journey.grs -print -quit)"
+  [[ -n "$saved" ]] && break
+  sleep 0.1
+done
+[[ -n "$saved" ]] || fail "no journey.grs was saved"
+
+# Quit by the close glyph at the right of the title strip; nothing is unsaved.
+click "$main" $((987 - 22)) 29
+for ((i = 0; i < 50; i++)); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$pid" 2>/dev/null && fail "the program did not quit"
+wait "$pid" || fail "the program ended with status $?"
+pid=""
+
+# Two chords: D minor, then G major, one bar each.
+chords="$(awk '/^<chords>/{c=1; next} /^<\/chords>/{print k "/" v "/" l; c=0} c && /^key=/{k=substr($0,5)} c && /^variant=/{v=substr($0,9)} c && /^len=/{l=substr($0,5)}' "$saved")"
+expected=$'2/1/48\n7/0/48'
+[[ "$chords" == "$expected" ]] || fail "saved chords are '$chords', expected '$expected'"
+grep -q '^<Grooveloom Session>' "$saved" || fail "not a session file"
+grep -q '^bpm=' "$saved" || fail "no tempo saved"
+echo "journey: saved $saved with D minor and G"
