@@ -700,6 +700,12 @@ void AppCommands::clearSequence(const CommandArgs&) {
     record("Clear page sequence");
 }
 
+void AppCommands::changePage(const CommandArgs& args) {
+    // The window opens the page selector on the slot; the session is not touched.
+    if (args.index < 0 || args.index > app_.core.pageSequence.top()) return;
+    selectorOpen = true;
+}
+
 void AppCommands::selectSlot(const CommandArgs& args) {
     if (args.index < 0 || args.index > app_.core.pageSequence.top()) return;
     app_.core.shownSlot = args.index;
@@ -938,6 +944,11 @@ void AppCommands::setLoopRegion(const CommandArgs& args) {
     record("Set loop region");
 }
 
+void AppCommands::loopHelp(const CommandArgs&) {
+    dialogs_.loopHelp();
+    app_.options.loopHintShown = true;
+}
+
 // --- Arrangement points ------------------------------------------------------------------------------
 
 void AppCommands::addArrangementPoint(const CommandArgs& args) {
@@ -1026,6 +1037,58 @@ void AppCommands::arrangementPreset(const CommandArgs& args) {
     app_.view().redrawArrangementDisplay();
     record(std::string(existing ? "Edit" : "Add") + " arrangement point (select preset)");
 }
+
+void AppCommands::openArrangementPoint(const CommandArgs& args) {
+    // The window opens the panel on the point; the session is not touched.
+    pointPanelPos = args.index;
+    lastPressedPoint = args.index;
+    selectorOpen = true;
+}
+
+void AppCommands::dropArrangementPoint(const CommandArgs& args, bool copy) {
+    GrPage& p = page();
+    GrAPoint point = p.pointAt(p.findPoint(args.index));
+    const int existing = p.findPoint(args.value);
+    if (existing >= 0) p.removePoint(existing);
+    if (!copy) p.removePoint(p.findPoint(args.index));
+    point.pos = args.value;
+    p.replacePoint(p.addPoint(args.value), point);
+    // An open panel follows its point to where it was dropped.
+    if (pointPanelPos == args.index) pointPanelPos = args.value;
+    if (lastPressedPoint == args.index) lastPressedPoint = args.value;
+    app_.view().redrawArrangementDisplay();
+    app_.view().redrawPageArea();
+    record(std::string(copy ? "Copy" : "Move") + (existing >= 0 ? " (overwrite) " : " ") + "arrangement point");
+}
+
+void AppCommands::moveArrangementPoint(const CommandArgs& args) { dropArrangementPoint(args, false); }
+void AppCommands::copyArrangementPointTo(const CommandArgs& args) { dropArrangementPoint(args, true); }
+
+Prompt AppCommands::arrangementPointHelpText() {
+    Prompt help;
+    help.title = std::string("Help: ") + "Arrangement Point";
+    help.lines = {
+        "Select mode or enable/disable parts of 'Drums', 'Bass' and 'Chords' independently:",
+        "",
+        "      Parts of 'Drums':",
+        "      [ k ] : kick drum",
+        "      [ s ] : snare drum",
+        "      [ h ] : hi-hat",
+        "      [ + ] : other percussion",
+        "",
+        "      Typical parts of 'Chords' (depending on actual music style):",
+        "      [ a ] : pad",
+        "      [ b ] : rhythmic part",
+        "      [ c ] : arpeggio",
+        "",
+        "To access further functions and presets, right-click in the window or on the arrangement point (diamond shape) below it.",
+        "",
+        "For more, choose Help in the Help menu and read \"Arrangement points\".",
+    };
+    return help;
+}
+
+void AppCommands::arrangementPointHelp(const CommandArgs&) { prompts_.ask(arrangementPointHelpText()); }
 
 // --- Dialogs and options ---------------------------------------------------------------------------------
 
@@ -1123,6 +1186,10 @@ bool AppCommands::timeShown(const CommandArgs&) const { return app_.options.disp
 bool AppCommands::barNumbersShown(const CommandArgs&) const { return app_.options.displayBarNumbers; }
 bool AppCommands::pointExists(const CommandArgs& args) const { return page().findPoint(args.index) >= 0; }
 bool AppCommands::pointClipboardHasPoint(const CommandArgs&) const { return pointClipboardFull; }
+bool AppCommands::pointDropAllowed(const CommandArgs& args) const {
+    return page().findPoint(args.index) >= 0 && args.value >= 0 && args.value < GrPage::maxTicks &&
+           args.value != args.index;
+}
 bool AppCommands::pageContentNotEmpty(const CommandArgs&) const { return !page().isEmpty(); }
 bool AppCommands::pageContentClipboardHasContent(const CommandArgs&) const { return pageContentClipboardFull; }
 

@@ -82,6 +82,7 @@ public:
 
     SessionFile& session() { return *session_; }
     Grooveloom& app() { return app_; }
+    const Grooveloom& app() const { return app_; }
 
     /// Set when a close request or Exit was confirmed: the main loop ends.
     bool quitRequested = false;
@@ -109,6 +110,8 @@ public:
     static constexpr const char* noRoomForPreset =
         "There is not enough free space on actual page to add this chord progression.";
     static constexpr int maxSlots = 80;
+    /// The help message of the arrangement-point panel's "?" item.
+    static Prompt arrangementPointHelpText();
 
     // SessionHost: the session flows ask through the prompts.
     void stopPlayback() override;
@@ -176,6 +179,7 @@ public:
     void editSequenceText(const CommandArgs&);
     void clearSequence(const CommandArgs&);
     void selectSlot(const CommandArgs&);
+    void changePage(const CommandArgs&);
     void setStyle(const CommandArgs&);
     void selectTempo(const CommandArgs&);
     void tempoUp(const CommandArgs&);
@@ -210,12 +214,17 @@ public:
     void loopFromThisBar(const CommandArgs&);
     void loopToThisBar(const CommandArgs&);
     void setLoopRegion(const CommandArgs&);
+    void loopHelp(const CommandArgs&);
     void addArrangementPoint(const CommandArgs&);
     void editArrangementPoint(const CommandArgs&);
     void cutArrangementPoint(const CommandArgs&);
     void copyArrangementPoint(const CommandArgs&);
     void pasteArrangementPoint(const CommandArgs&);
     void arrangementPreset(const CommandArgs&);
+    void openArrangementPoint(const CommandArgs&);
+    void moveArrangementPoint(const CommandArgs&);
+    void copyArrangementPointTo(const CommandArgs&);
+    void arrangementPointHelp(const CommandArgs&);
     void fadeOut(const CommandArgs&);
     void accompaniment(const CommandArgs&);
     void chordVoicing(const CommandArgs&);
@@ -265,6 +274,8 @@ public:
     bool barNumbersShown(const CommandArgs&) const;
     bool pointExists(const CommandArgs&) const;
     bool pointClipboardHasPoint(const CommandArgs&) const;
+    /// A point is at `index` and `value` is another position on the page.
+    bool pointDropAllowed(const CommandArgs&) const;
     bool pageContentNotEmpty(const CommandArgs&) const;
     bool pageContentClipboardHasContent(const CommandArgs&) const;
 
@@ -299,6 +310,7 @@ private:
     void rememberExportFolder(const std::string& path);
     void report(const Llist<std::string>& lines);
     GrAPoint* pointAt(int pos);
+    void dropArrangementPoint(const CommandArgs& args, bool copy);
 
     Grooveloom& app_;
     UserPrompts& prompts_;

@@ -13,17 +13,17 @@ enum class CommandId {
     EditChord, ResizeChord, MoveChords, CopyChordsTo, PasteOnLeft, PasteOnRight, PasteAtEnd,
     // Pages and sequence
     ClearPage, ToggleBars, AddPageToSequence, InsertPageIntoSequence, DeletePageFromSequence, ChangePageSlot,
-    CutPageContent, CopyPageContent, PastePageContent, EditSequenceText, ClearSequence, SelectSlot,
+    CutPageContent, CopyPageContent, PastePageContent, EditSequenceText, ClearSequence, SelectSlot, ChangePage,
     // Music settings
     SetStyle, SelectTempo, TempoUp, TempoDown, AdjustTempo, ResetTempo, SetKeyShift, FlatNotes, SharpNotes,
     KeyShiftUp, KeyShiftDown, ResetKeyShift, AdjustVolume, MasterVolume, Mute, ResetVolumeLevels,
     CycleRepeatMode, RepeatAll, RepeatPage, RepeatOff, CyclePrecountMode, SetTransposingInstrument,
     // Transport and loop
     PlayOrStop, PlayFromActualPage, StartOrStop, PlayFromStart, LoopStartOrStop, PlayFromLoopStart, Stop,
-    ToggleLoop, ClearLoop, LoopFromThisBar, LoopToThisBar, SetLoopRegion,
+    ToggleLoop, ClearLoop, LoopFromThisBar, LoopToThisBar, SetLoopRegion, LoopHelp,
     // Arrangement points
     AddArrangementPoint, EditArrangementPoint, CutArrangementPoint, CopyArrangementPoint, PasteArrangementPoint,
-    ArrangementPreset,
+    ArrangementPreset, OpenArrangementPoint, MoveArrangementPoint, CopyArrangementPointTo, ArrangementPointHelp,
     // Dialogs of the Play and Options menus
     FadeOut, Accompaniment, ChordVoicing, Precount, VisualTranspose, ChordAudition, ChordSymbols, Output,
     NoteVisualizer, VisualizerFullPiano, VisualizerCompact, VisualizerSplitKeyboard, VisualizerSplitNotes,

@@ -1,5 +1,7 @@
 #include "app/CommandMenus.h"
 
+#include "app/Grooveloom.h"
+
 namespace {
 
 using C = CommandId;
@@ -150,10 +152,56 @@ CommandMenu CommandMenus::loopMenu(const AppCommands& c, int bar) {
 CommandMenu CommandMenus::sequenceSlotMenu(const AppCommands& c, int slot) {
     CommandMenu m;
     const CommandArgs at{slot, 0, 0.0};
-    m.push_back({"Change Page...", C::SelectSlot, at});
+    add(m, c, C::ChangePage, false, at);
     add(m, c, C::InsertPageIntoSequence, true, at);
     add(m, c, C::DeletePageFromSequence, false, at);
     add(m, c, C::EditSequenceText, true, at);
     add(m, c, C::ClearSequence, false, at);
+    return m;
+}
+
+CommandMenu CommandMenus::addBoxMenu(const AppCommands& c) {
+    CommandMenu m;
+    if (c.enabled(C::PasteAtEnd)) add(m, c, C::PasteAtEnd);
+    return m;
+}
+
+bool CommandMenus::presetStartsGroup(int preset) {
+    // Normal | sustains | breaks | drum breaks and Break All | two parts | one part | Silence.
+    for (int start : {1, 4, 7, 12, 15, 18})
+        if (preset == start) return true;
+    return false;
+}
+
+CommandMenu CommandMenus::arrangementPointMenu(const AppCommands& c, int pos, bool panelOpen) {
+    CommandMenu m;
+    const CommandArgs at{pos, 0, 0.0};
+    const GrPage& page = c.app().core.pageOfSlot(c.app().core.shownSlot);
+    const int index = page.findPoint(pos);
+    const bool existing = index >= 0;
+    if (existing && !panelOpen) add(m, c, C::OpenArrangementPoint, false, at);
+    if (existing) {
+        add(m, c, C::CutArrangementPoint, true, at);
+        add(m, c, C::CopyArrangementPoint, false, at);
+    }
+    add(m, c, C::PasteArrangementPoint, false, at);
+    if (existing) m.push_back({"-Delete Arrangement Point", C::DeleteArrangementPoint, at});
+    m.push_back({"-^A r r a n g e m e n t   P r e s e t s :", C::Count, at});
+    // A new point shows the marks of a default point: "Normal" is checked.
+    const GrAPoint shown = existing ? page.pointRef(index) : GrAPoint(pos);
+    for (int preset = 0; preset < GrAPoint::presetCount; ++preset) {
+        m.push_back({(presetStartsGroup(preset) ? "-" : "") + shown.presetLabel(preset, true), C::ArrangementPreset,
+                     CommandArgs{pos, preset, 0.0}});
+    }
+    return m;
+}
+
+CommandMenu CommandMenus::transposingInstrumentMenu(const AppCommands& c) {
+    CommandMenu m;
+    const Options& o = c.app().options;
+    for (const OptionChoice& choice : o.visualTransposeChoices) {
+        m.push_back({(choice.value == o.visualTranspose ? "$" : "") + choice.text, C::SetTransposingInstrument,
+                     CommandArgs{-1, choice.value, 0.0}});
+    }
     return m;
 }

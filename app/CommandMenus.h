@@ -35,4 +35,14 @@ public:
     static CommandMenu loopMenu(const AppCommands& commands, int bar);
     /// Right click on sequence slot `slot`.
     static CommandMenu sequenceSlotMenu(const AppCommands& commands, int slot);
+    /// Right click on the ghost box after the last chord: empty while the
+    /// chord clipboard is empty (no menu then).
+    static CommandMenu addBoxMenu(const AppCommands& commands);
+    /// Right click on the arrangement point at `pos`, on an empty position
+    /// `pos` of the row, or in the point's open panel (`panelOpen`).
+    static CommandMenu arrangementPointMenu(const AppCommands& commands, int pos, bool panelOpen);
+    /// The transposing instruments, the current one marked.
+    static CommandMenu transposingInstrumentMenu(const AppCommands& commands);
+    /// Indexes of the arrangement presets that begin a group of the menu.
+    static bool presetStartsGroup(int preset);
 };

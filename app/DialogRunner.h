@@ -38,6 +38,8 @@ public:
     virtual void soundTest() {}
     virtual void outOfTune() {}
     virtual void about() {}
+    /// The first-time help of the loop drag on the bar ruler.
+    virtual void loopHelp() {}
     /// Runs while the reference tones sound; the dialog drives their tick.
     virtual void referenceTones() {}
     /// The MIDI output dialog; true when it asks for the output to be reopened.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "app/DialogRunner.h"
 
 /// Hands every dialog of the command table to the window's dialogs once
@@ -23,6 +25,7 @@ public:
     void soundTest() override { to().soundTest(); }
     void outOfTune() override { to().outOfTune(); }
     void about() override { to().about(); }
+    void loopHelp() override { to().loopHelp(); }
     void referenceTones() override { to().referenceTones(); }
     bool output() override { return to().output(); }
     bool midiExportSettings() override { return to().midiExportSettings(); }
@@ -34,7 +37,11 @@ public:
     }
     std::optional<int> history() override { return to().history(); }
     bool sessionLinks(int focus) override { return to().sessionLinks(focus); }
-    std::optional<int> recentFile(const Llist<std::string>& entries) override { return to().recentFile(entries); }
+    std::optional<int> recentFile(const Llist<std::string>& entries) override {
+        return recentFileMenu ? recentFileMenu(entries) : to().recentFile(entries);
+    }
+    /// The recent files as a second pop-up menu at the pointer.
+    std::function<std::optional<int>(const Llist<std::string>& entries)> recentFileMenu;
     void showMixer() override { to().showMixer(); }
     void showSessionNotes() override { to().showSessionNotes(); }
     void showGlobalNotes() override { to().showGlobalNotes(); }

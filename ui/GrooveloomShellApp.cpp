@@ -100,12 +100,23 @@ void GrooveloomShellApp::attach(TFmain& mainWindow, WindowSystem& windows, TextR
         if (main_) main_->onKeyDown(key, state);
     };
     dialogs_.target = windowDialogs_.get();
+    dialogs_.recentFileMenu = [this](const Llist<std::string>& entries) -> std::optional<int> {
+        if (!main_) return std::nullopt;
+        Llist<std::string> items;
+        // A name is shown as it is: one starting with a mark of the menu language gets a space first.
+        for (const std::string& entry : entries)
+            items.add(entry.empty() || std::string(">-~@#$^").find(entry[0]) != std::string::npos ? " " + entry : entry);
+        const int chosen = main_->menu().showMenu(items);
+        if (chosen < 0) return std::nullopt;
+        return chosen;
+    };
     app_->setView(this);
 }
 
 void GrooveloomShellApp::detach() {
     app_->setView(nullptr);
     dialogs_.target = nullptr;
+    dialogs_.recentFileMenu = nullptr;
     windowDialogs_.reset();
     boxes_.reset();
     main_ = nullptr;

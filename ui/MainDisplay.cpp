@@ -4,6 +4,7 @@
 #include <clocale>
 
 #include "app/AppCommands.h"
+#include "app/CommandMenus.h"
 #include "app/Grooveloom.h"
 #include "ui/SelectorPanels.h"
 #include "ui/PageAreaPainter.h"
@@ -186,6 +187,7 @@ MainDisplayModel MainDisplay::model() const {
     m.visualizerView.tempo = e.core.tempo();
     m.barsBeforeSlot = barsBeforeShownSlot();
     m.styleTempo = e.styles.currentStyle().bpm;
+    m.shownStyle = shownStyle_;
     m.decimalSeparator = decimalSeparator();
     const int stepsPerBar = std::max(e.core.stepsPerBar(), 1);
     const double secondsPerStep = e.core.secondsPerBeat() / std::max(e.core.stepsPerBeat(), 1);
@@ -403,11 +405,20 @@ bool MainDisplay::closeSelector() {
 }
 
 unsigned MainDisplay::selectorClick(int x, int y, int button) {
-    if (!engine_ || !selector_.open() || button != 1) return 0;
+    if (!engine_ || !selector_.open()) return 0;
+    if (button == 2 && selector_.kind() == SelectorKind::Point && commands) {
+        // The point's own menu, without the item that would open this panel.
+        const GrPage& shown = engine_->core.pageOfSlot(engine_->core.shownSlot);
+        if (state_.selectorPoint < 0 || state_.selectorPoint >= shown.pointCount()) return 0;
+        return runPopup(CommandMenus::arrangementPointMenu(*commands, shown.pointRef(state_.selectorPoint).pos, true),
+                        x - 10, y - 10);
+    }
+    if (button != 1) return 0;
     Grooveloom& e = *engine_;
     GrCore& core = e.core;
     const SelectorKind kind = selector_.kind();
     const int code = selector_.hitTest(x, y);
+    if (const Sensor* item = selector_.find(code); item && item->group == -2 && item->flash) flashItem(code);
     if (kind == SelectorKind::Chord && selector_.hitExpand()) {
         chordFullList_ = !selector_.expanded;
         e.options.extendedChordSelector = chordFullList_;
@@ -418,6 +429,7 @@ unsigned MainDisplay::selectorClick(int x, int y, int button) {
     // A second click on the same item within 0.5 s closes the panel.
     const std::uint32_t now = clock_.nowMs();
     const bool second = code == selector_.lastCode && now - selector_.lastClickMs < PointerGestures::doubleClickMs;
+    secondClick_ = second;
     selector_.lastCode = code;
     selector_.lastClickMs = now;
     bool close = false;
@@ -429,6 +441,7 @@ unsigned MainDisplay::selectorClick(int x, int y, int button) {
                 record("Select tempo: " + std::to_string(core.tempo()) + " BPM");
             }
             close = e.options.closeTempoSelector || second;
+            if (close && !second) showChoiceBeforeClosing();
             break;
         case SelectorKind::KeyShift:
             if ((code == 100 || code == 101) && command(code == 101 ? CommandId::SharpNotes : CommandId::FlatNotes, {})) {
@@ -446,6 +459,7 @@ unsigned MainDisplay::selectorClick(int x, int y, int button) {
                 return 0;
             }
             close = e.options.closeKeySelector || second;
+            if (close && !second) showChoiceBeforeClosing();
             break;
         case SelectorKind::Chord: return applyChordCode(code);
         case SelectorKind::Point: return applyPointCode(code);
@@ -576,6 +590,10 @@ unsigned MainDisplay::applyPointCode(int code) {
     GrPage& page = core.pageOfSlot(core.shownSlot);
     const int index = state_.selectorPoint;
     if (index < 0 || index >= page.pointCount()) return 0;
+    if (code == 99) {
+        command(CommandId::ArrangementPointHelp, {});
+        return Everything;
+    }
     GrAPoint p = page.pointAt(index);
     std::string label;
     auto turn = [&](bool& flag, const char* part) {
@@ -594,7 +612,14 @@ unsigned MainDisplay::applyPointCode(int code) {
             int& value = code == 1 ? p.mDrums : code == 2 ? p.mBass : code == 3 ? p.mChords : p.cym;
             if (!popupMenu) return 0;
             const Rect r = selector_.itemRect(code);
-            const int chosen = popupMenu(list, value, r.left, r.bottom + 1);
+            PopupRequest request;
+            request.items = list;
+            request.checked = value;
+            request.x = r.left;
+            request.y = r.bottom + 1;
+            dropDownOwner_ = r;
+            const int chosen = popupMenu(request);
+            if (chosen >= 0) dropDownOwner_ = Rect::none();
             if (chosen < 0 || chosen == value) return Everything;
             value = chosen;
             label = code == 1 ? "set drums mode" : code == 2 ? "set bass mode" : code == 3 ? "set chords mode" : "cymbal type";
@@ -649,7 +674,6 @@ unsigned MainDisplay::applyStyleCode(int code) {
     Grooveloom& e = *engine_;
     GrCore& core = e.core;
     Options& o = e.options;
-    const bool second = code >= 0 && code == selector_.lastCode;
     if (code == -1) return 0;
     if (code == -100) ++stylePage_;
     else if (code == -101) stylePage_ = std::max(0, stylePage_ - 1);
@@ -660,10 +684,20 @@ unsigned MainDisplay::applyStyleCode(int code) {
     else if (code == -400) o.showStyleCategory = 0, stylePage_ = 0;
     else if (code <= -401 && code >= -408) o.showStyleCategory = -code - 400, stylePage_ = 0;
     else if (code >= 0 && code < e.styles.count()) {
-        (void)second;
+        // A second click on the style just chosen only closes the panel.
+        if (secondClick_) {
+            closeSelector();
+            return Everything;
+        }
         const StyleFile& style = e.styles.styleAt(code);
         const int number = style.styleNumber;
         const std::string name = style.name;
+        if (o.closeStyleSelector) {
+            // The field and the panel show the choice for a moment before it is applied.
+            shownStyle_ = number;
+            showChoiceBeforeClosing();
+            shownStyle_ = -1;
+        }
         if (command(CommandId::SetStyle, {selector_.hitDetail() ? 1 : 0, number, 0})) {
         } else if (e.applyStyle(number, !core.tempoLock, false, true)) {
             bool custom = false;
@@ -727,6 +761,7 @@ bool MainDisplay::command(CommandId id, const CommandArgs& args) {
     if (!commands) return false;
     informCommands();
     commands->run(id, args);
+    followCommands();
     return true;
 }
 
@@ -776,6 +811,7 @@ PressOutcome MainDisplay::press(int x, int y, int button, int modifier, bool men
     in.barsBeforeSlot = barsBeforeShownSlot();
     in.lastBarOfPage = lastBarOfShownPage();
     in.nowMs = clock_.nowMs();
+    in.chordClipboardCount = e.pageClipboard.page.chordCount();
     const PressOutcome out = PointerGestures::press(state_, layout_, g, in);
     if (out.intent == PressIntent::MenuClosed) return out;
     if (out.closeSelector) {
@@ -912,6 +948,15 @@ unsigned MainDisplay::applyIntent(const PressOutcome& out) {
             record("+/- key shift", true);
             return Everything;
         }
+        case PressIntent::ChordMenu:
+        case PressIntent::PointMenu:
+        case PressIntent::NewPointMenu:
+        case PressIntent::LoopMenu:
+        case PressIntent::LoopHelp:
+        case PressIntent::PageMenu:
+        case PressIntent::SlotMenu:
+        case PressIntent::PasteMenu:
+        case PressIntent::TransposingMenu: return contextMenu(out);
         default: return 0;
     }
 }
@@ -1014,8 +1059,13 @@ unsigned MainDisplay::release(int x, int y, int button, int modifier) {
     if (state_.pointDragging && state_.dragSourcePoint >= 0 && state_.dragSourcePoint < page.pointCount()) {
         const int target = state_.hoveredPosition;
         GrAPoint point = page.pointAt(state_.dragSourcePoint);
-        if (target >= 0 && target != point.pos) {
-            const bool copy = modifier == 1 || state_.copyOnDrop;
+        const bool copy = modifier == 1 || state_.copyOnDrop;
+        const bool panelOpen = state_.selector == SelectorKind::Point;
+        if (target >= 0 && target != point.pos &&
+            command(copy ? CommandId::CopyArrangementPointTo : CommandId::MoveArrangementPoint,
+                    {point.pos, target, 0})) {
+            if (panelOpen) openSelector(SelectorKind::Point, page.findPoint(target));
+        } else if (target >= 0 && target != point.pos && !commands) {
             const int existing = page.findPoint(target);
             if (existing >= 0) page.removePoint(existing);
             if (!copy) page.removePoint(page.findPoint(point.pos));

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "common/Llist.h"
 
@@ -15,10 +16,22 @@
 
 class AppCommands;
 class Grooveloom;
+struct CommandMenuItem;
 struct CommandArgs;
 enum class CommandId;
 class Limage;
 class TextRasterizer;
+
+/// A pop-up menu the display asks the window to show.
+struct PopupRequest {
+    Llist<std::string> items;
+    /// The item that shows the radio mark, −1 none.
+    int checked = -1;
+    /// Top-left corner in display coordinates.
+    int x = 0, y = 0;
+    /// Column width in pixels; −1 sizes the menu to its texts.
+    int width = -1;
+};
 
 /// The main display's logic over the engine: layout, hover, the pointer
 /// gestures and their drags, and painting each region into the window's
@@ -86,9 +99,20 @@ public:
     bool closeSelector();
     /// A click inside the open panel: applies the chosen item.
     unsigned selectorClick(int x, int y, int button);
-    /// Shows a pop-up list at a display point and returns the chosen index
-    /// (−1 none); the window sets it. Without it drop-downs do nothing.
-    std::function<int(const Llist<std::string>& items, int checked, int x, int y)> popupMenu;
+    /// Shows a pop-up menu and returns the chosen index (−1 none); the window
+    /// sets it. Without it context menus and drop-downs do nothing.
+    std::function<int(const PopupRequest& request)> popupMenu;
+    /// Lets `ms` milliseconds of the program's loop pass with the display as
+    /// it is now on the screen (a choice shown before its panel closes, a
+    /// push item's flash). Without it nothing waits.
+    std::function<void(int ms)> pause;
+    /// A press that closed a pop-up menu is passed on to the display, unless
+    /// it fell on the drop-down item that opened that menu: a second click
+    /// there only closes it. Answers once per menu.
+    bool pressOnlyClosesMenu(int x, int y);
+    /// After commands ran elsewhere (keys, menus): closes a panel the
+    /// commands closed.
+    void followCommands();
     /// The command table the gestures and panel choices run through, so that
     /// each ends in the same command, history label and redraw as a menu or
     /// key. Without one (a bare display in tests) the display edits the
@@ -124,6 +148,20 @@ private:
     unsigned applyChordCode(int code);
     unsigned applyPointCode(int code);
     unsigned applyStyleCode(int code);
+    /// The context menus of the gestures, and the loop help.
+    unsigned contextMenu(const PressOutcome& out);
+    /// Shows `menu` at a display point and runs the chosen item through the
+    /// command table; items that open a panel open it.
+    unsigned runPopup(const std::vector<CommandMenuItem>& menu, int x, int y, int width = -1);
+    /// A push item of the open panel shows lit for a moment.
+    void flashItem(int code);
+    /// A selector's choice stays on the screen for a moment before it closes.
+    void showChoiceBeforeClosing();
+    Rect dropDownOwner_ = Rect::none();
+    /// The click on the open panel repeats the previous one within 0.5 s.
+    bool secondClick_ = false;
+    /// A style the field shows before it is set (−1: the session's).
+    int shownStyle_ = -1;
 
     /// The widgets show the session's current values.
     void syncBottomPanel();

@@ -194,7 +194,7 @@ void MainDisplayPainter::drawField(const Rect& r, const std::string& caption, co
 void MainDisplayPainter::drawFields(const MainDisplayModel& model, const DisplayState& state) {
     const GrCore& core = *model.core;
     const int text = textColour(*model.options);
-    const std::string styleName = model.styles ? model.styles->styleAt(model.styles->indexOf(core.style)).name : "";
+    const std::string styleName = model.styles ? model.styles->styleAt(model.styles->indexOf(model.shownStyle >= 0 ? model.shownStyle : core.style)).name : "";
     drawField(layout_.styleField, "Style", styleName, text);
     drawField(layout_.tempoField, "Tempo", std::to_string(core.tempo()) + " BPM", text);
     drawField(layout_.keyField, "Key", keyShiftText(core.key), text);

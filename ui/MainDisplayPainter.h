@@ -37,6 +37,8 @@ struct MainDisplayModel {
     double totalSeconds = 0;
     /// The style's own tempo (the tempo reset button is lit at it).
     int styleTempo = 120;
+    /// A style number the style field shows instead of the session's (−1 none).
+    int shownStyle = -1;
     char decimalSeparator = '.';
 };
 

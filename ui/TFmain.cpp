@@ -31,11 +31,27 @@ TFmain::TFmain(WindowSystem& windows, TextRasterizer& fonts, const ImageTables& 
     // Gestures and panel choices end in the commands, so they record their undo steps.
     display_->commands = app_.commandTable();
     display_->mixChanged = [this] { app_.mixChanged(); };
-    // Drop-down items of the selector panels list their choices in the pop-up menu.
-    display_->popupMenu = [this](const Llist<std::string>& items, int checked, int x, int y) {
-        const int chosen = menu_->showMenu(items, checked, window_->x() + x, window_->y() + y);
+    // Context menus and the drop-down items of the selector panels open in
+    // the pop-up menu; a press on the main window that closes one is passed
+    // on to the display afterwards (onMouseDown).
+    display_->popupMenu = [this](const PopupRequest& r) {
+        pendingPress_ = false;
+        const int chosen =
+            menu_->showMenu(r.items, r.checked, window_->x() + r.x, window_->y() + r.y, -1, r.width);
+        if (chosen >= 0 || menu_->closedByKey()) pendingPress_ = false;
         redrawAll();
         return chosen;
+    };
+    // A choice stays on the screen while the loop runs on (sound and display
+    // go on; presses and keys wait until it is over).
+    display_->pause = [this](int ms) {
+        redrawAll();
+        const std::uint32_t start = clock_.nowMs();
+        int passes = 0;
+        app_.loop().runModal([&] {
+            return clock_.nowMs() - start >= static_cast<std::uint32_t>(ms) ||
+                   passes++ > ms / LoopPass::playingSleepMs;
+        });
     };
 }
 
@@ -228,7 +244,10 @@ void TFmain::onKeyDown(int keyCode, const InputState& state) {
     }
     if (AppCommands* commands = app_.commandTable()) {
         // The key map speaks the same virtual key numbers as the window.
-        if (commands->keyDown(KeyPress{keyCode, state.ctrl, state.shift, state.alt})) redrawAll();
+        if (commands->keyDown(KeyPress{keyCode, state.ctrl, state.shift, state.alt})) {
+            display_->followCommands();
+            redrawAll();
+        }
         if (commands->quitRequested) quit_ = true;
         return;
     }
@@ -268,6 +287,12 @@ void TFmain::onMouseDown(int x, int y, MouseButton button, const InputState& sta
             dragWindowY_ = window_->y();
             break;
         default: break;
+    }
+    // A press that closed one of the display's pop-up menus acts where it fell.
+    if (pendingPress_) {
+        pendingPress_ = false;
+        if (!display_->pressOnlyClosesMenu(pendingX_, pendingY_))
+            onMouseDown(pendingX_, pendingY_, pendingButton_, pendingState_);
     }
 }
 
@@ -391,6 +416,7 @@ void TFmain::runMenuEntry(const MenuEntry& entry) {
         if (AppCommands* commands = app_.commandTable()) {
             // A disabled item or a heading was clicked: the table refuses it.
             commands->run(entry.id, entry.args);
+            display_->followCommands();
             if (commands->quitRequested) quit_ = true;
             redrawAll();
         }

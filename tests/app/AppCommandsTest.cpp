@@ -258,6 +258,52 @@ TEST_F(AppCommandsTest, EveryEditRecordsOneLabelledStepThatUndoes) {
          [](Fixture& f) { return f.shownPage().findPoint(144) == 0 && f.shownPage().pointAt(0).matchesPreset(3); }},
         {"preset on a point", C::ArrangementPreset, {0, 5, 0}, [](Fixture& f) { f.shownPage().addPoint(0); },
          "Edit arrangement point (select preset)", [](Fixture& f) { return f.shownPage().pointAt(0).matchesPreset(5); }},
+        {"move point", C::MoveArrangementPoint, {48, 96, 0},
+         [](Fixture& f) {
+             GrAPoint p(48);
+             p.mDrums = 1;
+             f.shownPage().replacePoint(f.shownPage().addPoint(48), p);
+         },
+         "Move arrangement point",
+         [](Fixture& f) {
+             const GrPage& p = f.shownPage();
+             return p.pointCount() == 1 && p.findPoint(96) == 0 && p.pointRef(0).mDrums == 1;
+         }},
+        {"move point over another", C::MoveArrangementPoint, {96, 48, 0},
+         [](Fixture& f) {
+             GrAPoint p(96);
+             p.mBass = 2;
+             f.shownPage().addPoint(48);
+             f.shownPage().replacePoint(f.shownPage().addPoint(96), p);
+         },
+         "Move (overwrite) arrangement point",
+         [](Fixture& f) {
+             const GrPage& p = f.shownPage();
+             return p.pointCount() == 1 && p.findPoint(48) == 0 && p.pointRef(0).mBass == 2;
+         }},
+        {"copy point", C::CopyArrangementPointTo, {48, 144, 0},
+         [](Fixture& f) {
+             f.shownPage().addPoint(48);
+             f.commands->pointPanelPos = 48;
+         },
+         "Copy arrangement point",
+         [](Fixture& f) {
+             // The open panel follows the copy.
+             return f.shownPage().pointCount() == 2 && f.shownPage().findPoint(144) == 1 &&
+                    f.commands->pointPanelPos == 144;
+         }},
+        {"copy point over another", C::CopyArrangementPointTo, {48, 0, 0},
+         [](Fixture& f) {
+             GrAPoint p(48);
+             p.oKick = false;
+             f.shownPage().addPoint(0);
+             f.shownPage().replacePoint(f.shownPage().addPoint(48), p);
+         },
+         "Copy (overwrite) arrangement point",
+         [](Fixture& f) {
+             const GrPage& p = f.shownPage();
+             return p.pointCount() == 2 && !p.pointRef(0).oKick && !p.pointRef(1).oKick;
+         }},
         {"preset replaces", C::PresetProgressions, {23, 0, 0}, nullptr, "Preset progression - Replace page",
          [](Fixture& f) { return f.shownPage().totalLength() == 576 && f.shownPage().barCount() == 12; }},
         {"preset adds", C::PresetProgressions, {-1, 0, 0},
@@ -323,6 +369,16 @@ TEST_F(AppCommandsTest, CommandsThatRecordNothing) {
              const WebPages web(WebPages::helpFileIn(GL_SOURCE_DATA_DIR), WebPages::builtInSite());
              return f.prompts.opened.back() == web.address(WebPages::videos);
          }},
+        {"loop help", C::LoopHelp, {},
+         [](AppCommandsTest& f) { return f.dialogs.last() == "loop help" && f.app->options.loopHintShown; }},
+        {"point panel help", C::ArrangementPointHelp, {},
+         [](AppCommandsTest& f) {
+             const Prompt& help = f.prompts.asked.back();
+             return help.title == "Help: Arrangement Point" && help.lines.front().rfind("Select mode", 0) == 0 &&
+                    help.lines.size() == AppCommands::arrangementPointHelpText().lines.size();
+         }},
+        {"change page", C::ChangePage, {1, 0, 0},
+         [](AppCommandsTest& f) { return f.commands->selectorOpen && f.app->core.shownSlot == 0; }},
         {"reference tones", C::ReferenceTones, {},
          [](AppCommandsTest& f) { return f.dialogs.last() == "reference tones" && !f.app->referenceTones.sounding(); }},
     };
@@ -361,6 +417,11 @@ TEST_F(AppCommandsTest, RefusedCommandsChangeAndRecordNothing) {
          }},
         {"clear an empty page", C::ClearPage, {}, [](AppCommandsTest& f) { f.app->core.shownSlot = 0; f.shownPage().clear(); }},
         {"undo at the start", C::Undo, {}, nullptr},
+        {"drop a point where it is", C::MoveArrangementPoint, {48, 48, 0},
+         [](AppCommandsTest& f) { f.shownPage().addPoint(48); }},
+        {"drop no point", C::CopyArrangementPointTo, {48, 96, 0}, nullptr},
+        {"drop past the page", C::MoveArrangementPoint, {48, 768, 0},
+         [](AppCommandsTest& f) { f.shownPage().addPoint(48); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

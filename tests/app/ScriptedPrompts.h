@@ -80,6 +80,7 @@ public:
     void soundTest() override { shown.push_back("sound test"); }
     void outOfTune() override { shown.push_back("out of tune"); }
     void about() override { shown.push_back("about"); }
+    void loopHelp() override { shown.push_back("loop help"); }
     void referenceTones() override { shown.push_back("reference tones"); }
     bool output() override {
         shown.push_back("output");

@@ -314,9 +314,9 @@ TEST_F(DisplayFixture, PageSelectorAndPointPanel) {
     clickItem(display(), 21);
     EXPECT_EQ(lastLabel(), "Arrangement Point: disable cymbal modifier");
     // A drop-down lists the modes through the pop-up menu.
-    display().popupMenu = [](const Llist<std::string>& items, int checked, int, int) {
-        EXPECT_EQ(checked, 0);
-        return items.count() > 1 ? 1 : -1;
+    display().popupMenu = [](const PopupRequest& r) {
+        EXPECT_EQ(r.checked, 0);
+        return r.items.count() > 1 ? 1 : -1;
     };
     clickItem(display(), 1);
     EXPECT_EQ(page().pointRef(0).mDrums, 1);
