@@ -4,8 +4,10 @@
 #include <cstdlib>
 
 #include "app/Grooveloom.h"
+#include "app/HotKeys.h"
 #include "app/WebPages.h"
 #include "playback/Lmidi.h"
+#include "ui/LoopHelpAnimation.h"
 #include "ui/toolkit/KeyCodes.h"
 #include "ui/toolkit/ListBox.h"
 #include "ui/toolkit/TextEdit.h"
@@ -589,33 +591,10 @@ bool WindowDialogs::output() {
 // --- Help menu ---------------------------------------------------------------------------------------------
 
 std::vector<std::pair<std::string, std::string>> WindowDialogs::hotKeyRows() {
-    return {{"Play from actual page", "Space"},
-            {"Play from start", "Home"},
-            {"Play from loop start", "Enter"},
-            {"Stop", "Space"},
-            {"Tempo +/-", "+/-"},
-            {"Key shift +/-", "Up/Down arrows"},
-            {"Select repeat mode", "R"},
-            {"Activate/deactivate loop", "L"},
-            {"Clear loop", "C"},
-            {"Select precount mode", "P"},
-            {"Show mixer", "M"},
-            {"Show session notes", "N"},
-            {"Show/hide reference tones", "T"},
-            {"Mute", "U"},
-            {"Undo", "Ctrl+Z"},
-            {"Redo", "Ctrl+Y"},
-            {"History", "H"},
-            {"Cut chords", "Ctrl+X"},
-            {"Copy chords", "Ctrl+C"},
-            {"Paste chords", "Ctrl+V"},
-            {"Select all chords on page", "Ctrl+A"},
-            {"Delete selected chords", "Del"},
-            {"Preset chord progressions", "O"},
-            {"New session", "Ctrl+N"},
-            {"Open session", "Ctrl+O"},
-            {"Save session", "Ctrl+S"},
-            {"Close active window", "Esc"}};
+    // The key map's own help list, so the dialog never tells another story than the keys.
+    std::vector<std::pair<std::string, std::string>> rows;
+    for (const HotKeyHelp& row : hotKeyHelp()) rows.emplace_back(row.action, row.keys);
+    return rows;
 }
 
 void WindowDialogs::hotKeys() {
@@ -730,6 +709,30 @@ void WindowDialogs::about() {
     const WebPages pages{std::string(), std::string()};
     dialog_.addText(16, 180, "~" + pages.address(WebPages::home));
     dialog_.show("OK");
+}
+
+void WindowDialogs::loopHelp() {
+    setUp(395, 370, "Loop", 25);
+    dialog_.addText(16, 38, "^Defining a loop:");
+    dialog_.addText(16, 58, "Click on the bar (below the chords) where you want the loop to start");
+    dialog_.addText(16, 74, "and drag the mouse to the bar where you want the loop to end.");
+    dialog_.addText(16, 100, "Right-click on any bar to access further functions.");
+    loopPicture_ = std::make_unique<LoopHelpAnimation>(16, 121);
+    LoopHelpAnimation& picture = *loopPicture_;
+    dialog_.addControl(picture);
+    // The picture moves on while the dialog waits, at most one frame every 15 ms.
+    const std::uint32_t start = clock_.nowMs();
+    std::uint32_t lastFrame = start;
+    dialog_.onTick = [&] {
+        const std::uint32_t now = clock_.nowMs();
+        if (now - lastFrame < 15) return;
+        lastFrame = now;
+        picture.setPhase(LoopHelpAnimation::phaseAt((now - start) * 0.001));
+    };
+    dialog_.setTimer(true);
+    dialog_.show("OK");
+    dialog_.setTimer(false);
+    dialog_.onTick = nullptr;
 }
 
 // --- Edit menu ------------------------------------------------------------------------------------------------

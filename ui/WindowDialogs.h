@@ -15,6 +15,7 @@
 
 class Grooveloom;
 class ListBox;
+class LoopHelpAnimation;
 class TextEdit;
 
 /// The dialogs of the program, each shown in the one reusable dialog window.
@@ -79,6 +80,7 @@ public:
     void soundTest() override;
     void outOfTune() override;
     void about() override;
+    void loopHelp() override;
     void referenceTones() override;
     bool output() override;
     bool midiExportSettings() override;
@@ -158,6 +160,8 @@ private:
     std::unique_ptr<TextEdit> lineEdit_;
     std::unique_ptr<TextEdit> multiEdit_;
     std::unique_ptr<ListBox> list_;
+    /// The loop help's picture (the dialog keeps a pointer to it until its next set-up).
+    std::unique_ptr<LoopHelpAnimation> loopPicture_;
     std::vector<Box> boxes_;
     std::function<void(const void*)> onVariable_;
     std::vector<int> testKeys_;

@@ -63,6 +63,7 @@ TEST_F(DialogGolden, EveryDialogInBothModels) {
         {"sequence-text", [&] { dialogs().sequenceText("1123"); }},
         {"history", [&] { dialogs().history(); }},
         {"hot-keys", [&] { dialogs().hotKeys(); }},
+        {"loop-help", [&] { dialogs().loopHelp(); }},
         {"options", [&] { dialogs().moreOptions(); }},
         {"output", [&] { dialogs().output(); }},
         {"midi-test", [&] { dialogs().soundTest(); }},
