@@ -113,7 +113,10 @@ void DialogSetUpAndPaint(benchmark::State& state) {
 BENCHMARK(DialogSetUpAndPaint)->Unit(benchmark::kMillisecond);
 
 /// Allocations of one pass of the window program's loop while it is idle
-/// (stopped, no input, nothing to redraw). The figure is the counter.
+/// (started, stopped, no input, nothing to redraw). The figure is the counter
+/// "allocations_per_pass"; the label says "ALLOCATES" when it is not 0. The
+/// driver is SDL's dummy unless SDL_VIDEODRIVER says otherwise (x11 on Xvfb:
+/// `SDL_VIDEODRIVER=x11 xvfb-run -a bench/ToolkitBench --benchmark_filter=Idle`).
 void IdleLoopPassAllocations(benchmark::State& state) {
     setUpHeadlessVideo();
     const auto dir = std::filesystem::temp_directory_path() / ("gl-bench-" + std::to_string(getpid()));
@@ -134,23 +137,33 @@ void IdleLoopPassAllocations(benchmark::State& state) {
     TFmain main(windows, fonts, tables, app, clock);
     app.attach(main, windows, fonts, clock);
     main.create();
-    // Settle: the first passes draw the first frame; the start-up notice is
-    // a few seconds of animation, not idling, so it is dismissed.
+    // The program runs its start-up routine and then idles in the main
+    // loop's passes; here the routine runs directly, so that the measured
+    // passes are the main loop's and do not contain its start. The start-up
+    // notice is a few seconds of animation, not idling, so it is dismissed.
+    main.window().stopTimer(TFmain::startupTimer);
+    main.startUp();
     main.notice().dismiss();
-    for (int i = 0; i < 5; ++i) app.loop().pass();
+    // Settle: the first passes take the window system's first events.
+    for (int i = 0; i < 20; ++i) app.loop().pass();
     long total = 0;
     long passes = 0;
+    long allocatingPasses = 0;
     for (auto _ : state) {
         const long before = allocations.load();
         app.loop().pass();
-        total += allocations.load() - before;
+        const long made = allocations.load() - before;
+        total += made;
+        allocatingPasses += made > 0 ? 1 : 0;
         ++passes;
     }
     state.counters["allocations_per_pass"] = passes ? static_cast<double>(total) / passes : 0;
+    state.counters["allocating_passes"] = static_cast<double>(allocatingPasses);
+    if (total > 0) state.SetLabel("ALLOCATES");
     app.detach();
     std::filesystem::remove_all(dir);
 }
-BENCHMARK(IdleLoopPassAllocations)->Iterations(50)->Unit(benchmark::kMillisecond);
+BENCHMARK(IdleLoopPassAllocations)->Iterations(100)->Unit(benchmark::kMillisecond);
 
 /// The same for the engine alone: the headless loop's idle pass.
 void HeadlessIdlePassAllocations(benchmark::State& state) {

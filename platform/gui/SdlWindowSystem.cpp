@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "platform/gui/SdlWindow.h"
@@ -199,11 +200,14 @@ void SdlWindowSystem::stopTimer(SdlWindow* window, int timerId) {
 void SdlWindowSystem::fireTimers() {
     const std::uint32_t now = SDL_GetTicks();
     // Handlers may run loops of their own that come back here, so the due
-    // timers are taken out or rescheduled before any of them runs.
-    std::vector<Timer> due;
-    for (auto it = timers_.begin(); it != timers_.end();) {
+    // timers are taken out or rescheduled before any of them runs. They are
+    // gathered on the stack, as this runs in every pass of the loop and an
+    // idle pass allocates nothing; more than fit stay due for the next call.
+    std::array<Timer, 8> due;
+    std::size_t dueCount = 0;
+    for (auto it = timers_.begin(); it != timers_.end() && dueCount < due.size();) {
         if (static_cast<std::int32_t>(now - it->due) >= 0) {
-            due.push_back(*it);
+            due[dueCount++] = *it;
             if (it->oneShot) {
                 it = timers_.erase(it);
                 continue;
@@ -212,8 +216,10 @@ void SdlWindowSystem::fireTimers() {
         }
         ++it;
     }
-    for (const Timer& t : due)
+    for (std::size_t i = 0; i < dueCount; ++i) {
+        const Timer& t = due[i];
         if (std::find(windows_.begin(), windows_.end(), t.window) != windows_.end()) t.window->handler().onTimer(t.id);
+    }
 }
 
 void SdlWindowSystem::sleepMs(int milliseconds) { SDL_Delay(static_cast<Uint32>(std::max(0, milliseconds))); }

@@ -53,11 +53,11 @@ public:
 
 private:
     struct Timer {
-        SdlWindow* window;
-        int id;
-        std::uint32_t due;
-        int interval;
-        bool oneShot;
+        SdlWindow* window = nullptr;
+        int id = 0;
+        std::uint32_t due = 0;
+        int interval = 0;
+        bool oneShot = false;
     };
     SdlWindow* find(std::uint32_t windowId) const;
     SdlWindow* keyTarget(std::uint32_t windowId) const;

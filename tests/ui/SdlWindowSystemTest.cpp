@@ -79,3 +79,19 @@ TEST(SdlWindowSystemTest, WindowsShowImagesAtTheirSizeAndTimersFire) {
     windows.processEvents();
     EXPECT_EQ(handler.closes, 1);
 }
+
+TEST(SdlWindowSystemTest, MoreTimersDueThanOneCallTakesAllFireOnceInTheNextCalls) {
+    SdlWindowSystem windows(1.0);
+    if (!windows.ok()) GTEST_SKIP() << "no video driver: " << windows.error();
+    Handler handler;
+    auto main = windows.createMainWindow(200, 100, "Grooveloom", handler);
+    for (int id = 1; id <= 12; ++id) main->startTimer(id, 1, true);
+    windows.sleepMs(5);
+    windows.processEvents();
+    // The due timers are gathered on the stack, a few at a time.
+    EXPECT_GE(handler.timers.size(), 1u);
+    for (int i = 0; i < 3; ++i) windows.processEvents();
+    std::vector<int> fired = handler.timers;
+    std::sort(fired.begin(), fired.end());
+    EXPECT_EQ(fired, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
+}
