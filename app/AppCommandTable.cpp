@@ -133,6 +133,7 @@ std::vector<CommandRow> buildTable() {
         {C::CopyArrangementPointTo, "", &A::copyArrangementPointTo, &A::pointDropAllowed, nullptr, M::None,
          "Copy arrangement point"},
         {C::ArrangementPointHelp, "", &A::arrangementPointHelp},
+        {C::StyleSelectorHelp, "", &A::styleSelectorHelp},
         {C::FadeOut, "Fade Out...", &A::fadeOut},
         {C::Accompaniment, "Accompaniment...", &A::accompaniment},
         {C::ChordVoicing, "Chord Voicing...", &A::chordVoicing},

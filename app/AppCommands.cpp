@@ -1090,6 +1090,29 @@ Prompt AppCommands::arrangementPointHelpText() {
 
 void AppCommands::arrangementPointHelp(const CommandArgs&) { prompts_.ask(arrangementPointHelpText()); }
 
+Prompt AppCommands::styleSelectorHelpText() {
+    Prompt help;
+    help.title = "Help: Style Selector";
+    help.lines = {
+        "TIME SIGNATURES:",
+        "Styles without a mark are in 4/4; \"3/4\" marks a waltz metre, \"T\" a triplet feel and \"16T\" "
+        "sixteenth-note triplets.",
+        "",
+        "CLASSIC VIEW:",
+        "Click the lit sort button (Name, Tempo or Time Sign.) again to turn sorting off: the styles are then "
+        "listed in library order.",
+        "",
+        "LOCK MIXER:",
+        "When on, choosing a style keeps the volume levels of drums, bass and chords.",
+        "",
+        "LOCK TEMPO:",
+        "When on, choosing a style keeps the session's tempo; when off, the tempo becomes the style's own.",
+    };
+    return help;
+}
+
+void AppCommands::styleSelectorHelp(const CommandArgs&) { prompts_.ask(styleSelectorHelpText()); }
+
 // --- Dialogs and options ---------------------------------------------------------------------------------
 
 void AppCommands::fadeOut(const CommandArgs&) { dialogs_.fadeOut(); }

@@ -112,6 +112,8 @@ public:
     static constexpr int maxSlots = 80;
     /// The help message of the arrangement-point panel's "?" item.
     static Prompt arrangementPointHelpText();
+    /// The help message of the style selector's "?" item.
+    static Prompt styleSelectorHelpText();
 
     // SessionHost: the session flows ask through the prompts.
     void stopPlayback() override;
@@ -225,6 +227,7 @@ public:
     void moveArrangementPoint(const CommandArgs&);
     void copyArrangementPointTo(const CommandArgs&);
     void arrangementPointHelp(const CommandArgs&);
+    void styleSelectorHelp(const CommandArgs&);
     void fadeOut(const CommandArgs&);
     void accompaniment(const CommandArgs&);
     void chordVoicing(const CommandArgs&);

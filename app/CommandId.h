@@ -24,6 +24,7 @@ enum class CommandId {
     // Arrangement points
     AddArrangementPoint, EditArrangementPoint, CutArrangementPoint, CopyArrangementPoint, PasteArrangementPoint,
     ArrangementPreset, OpenArrangementPoint, MoveArrangementPoint, CopyArrangementPointTo, ArrangementPointHelp,
+    StyleSelectorHelp,
     // Dialogs of the Play and Options menus
     FadeOut, Accompaniment, ChordVoicing, Precount, VisualTranspose, ChordAudition, ChordSymbols, Output,
     NoteVisualizer, VisualizerFullPiano, VisualizerCompact, VisualizerSplitKeyboard, VisualizerSplitNotes,

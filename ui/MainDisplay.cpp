@@ -675,6 +675,10 @@ unsigned MainDisplay::applyStyleCode(int code) {
     GrCore& core = e.core;
     Options& o = e.options;
     if (code == -1) return 0;
+    if (code == -600) {
+        command(CommandId::StyleSelectorHelp, {});
+        return Everything;
+    }
     if (code == -100) ++stylePage_;
     else if (code == -101) stylePage_ = std::max(0, stylePage_ - 1);
     else if (code == -200) core.mixerLock = !core.mixerLock;

@@ -48,6 +48,7 @@ void buildStyle(GrSelector& s, const MainLayout& layout, const Styles& styles, c
     const Rect& field = layout.styleField;
     s.begin(SelectorKind::Style, field.left - 11, field.top + 1, width, height);
 
+    s.add({width - 24, 10, width - 9, 28}, "@?", -600, -2);
     // Category filter and sort order along the top.
     int x = 10;
     s.add({x, 10, x + 33, 28}, "@All", -400, 1, category < 0);

@@ -377,6 +377,13 @@ TEST_F(AppCommandsTest, CommandsThatRecordNothing) {
              return help.title == "Help: Arrangement Point" && help.lines.front().rfind("Select mode", 0) == 0 &&
                     help.lines.size() == AppCommands::arrangementPointHelpText().lines.size();
          }},
+        {"style selector help", C::StyleSelectorHelp, {},
+         [](AppCommandsTest& f) {
+             const Prompt& help = f.prompts.asked.back();
+             return help.title == "Help: Style Selector" && help.lines[0] == "TIME SIGNATURES:" &&
+                    help.lines[3] == "CLASSIC VIEW:" && help.lines[6] == "LOCK MIXER:" &&
+                    help.lines[9] == "LOCK TEMPO:";
+         }},
         {"change page", C::ChangePage, {1, 0, 0},
          [](AppCommandsTest& f) { return f.commands->selectorOpen && f.app->core.shownSlot == 0; }},
         {"reference tones", C::ReferenceTones, {},

@@ -13,6 +13,7 @@
 #include "tests/app/ScriptedPrompts.h"
 #include "platform/gui/FreeTypeRasterizer.h"
 #include "tests/ui/GoldenImage.h"
+#include "ui/DialogForwarder.h"
 #include "toolkit/FakeText.h"
 #include "toolkit/FakeWindowSystem.h"
 #include "ui/TFmain.h"
@@ -317,14 +318,46 @@ TEST_F(PopupFixture, LoopHelpComesFirstThenTheRulerDrags) {
     EXPECT_EQ(lastLabel(), "Set loop region");
 }
 
-TEST_F(PopupFixture, PointPanelHelpShowsItsMessage) {
-    main->display().openSelector(SelectorKind::Point, 0);
-    const Rect help = main->display().selector().itemRect(99);
-    main->onMouseMove(help.left + 2, help.top + 2, {});
-    main->onMouseDown(help.left + 2, help.top + 2, MouseButton::Left, {});
-    ASSERT_EQ(prompts.asked.size(), 1u);
-    EXPECT_EQ(prompts.asked[0].title, "Help: Arrangement Point");
-    EXPECT_EQ(prompts.asked[0].lines, AppCommands::arrangementPointHelpText().lines);
+TEST_F(PopupFixture, PanelHelpItemsShowTheirMessages) {
+    struct Case {
+        SelectorKind kind;
+        int index, code;
+        Prompt help;
+    };
+    const Case cases[] = {{SelectorKind::Point, 0, 99, AppCommands::arrangementPointHelpText()},
+                          {SelectorKind::Style, -1, -600, AppCommands::styleSelectorHelpText()}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.help.title);
+        prompts.asked.clear();
+        main->display().openSelector(c.kind, c.index);
+        const Rect help = main->display().selector().itemRect(c.code);
+        main->onMouseMove(help.left + 2, help.top + 2, {});
+        main->onMouseDown(help.left + 2, help.top + 2, MouseButton::Left, {});
+        ASSERT_EQ(prompts.asked.size(), 1u);
+        EXPECT_EQ(prompts.asked[0].title, c.help.title);
+        EXPECT_EQ(prompts.asked[0].lines, c.help.lines);
+        EXPECT_EQ(lastLabel(), "");
+        main->onKeyDown(KeyCode::escape, {});
+    }
+}
+
+TEST_F(PopupFixture, RecentFilesOpenASecondMenu) {
+    // The window's own recent-files menu, as the shell sets it up.
+    DialogForwarder forwarder;
+    forwarder.recentFileMenu = [&](const Llist<std::string>& entries) -> std::optional<int> {
+        const int chosen = main->menu().showMenu(entries);
+        if (chosen < 0) return std::nullopt;
+        return chosen;
+    };
+    AppCommands table(*engine, prompts, forwarder);
+    engine->recentFiles.addRecent(std::string(GL_SOURCE_DATA_DIR) + "/Samples/Minor Blues in C.grs");
+    windows.script.push_back([&] {
+        ASSERT_EQ(main->menu().itemCount(), engine->recentFiles.entries().count());
+        const Rect r = main->menu().itemRect(0);
+        main->menu().onMouseDown(r.centreX(), r.centreY(), MouseButton::Left, {});
+    });
+    EXPECT_TRUE(table.run(CommandId::RecentFiles));
+    EXPECT_NE(table.session().fileName().find("Minor Blues"), std::string::npos);
 }
 
 // With "Single click closes" the choice stays on the screen for 0.2 s of
