@@ -13,6 +13,7 @@
 #include "tests/app/ScriptedPrompts.h"
 #include "platform/gui/FreeTypeRasterizer.h"
 #include "tests/ui/GoldenImage.h"
+#include "tests/ui/DialogFixture.h"
 #include "ui/DialogForwarder.h"
 #include "toolkit/FakeText.h"
 #include "toolkit/FakeWindowSystem.h"
@@ -415,4 +416,30 @@ TEST_F(DisplayGoldenPopup, ChordMenu) {
     });
     EXPECT_EQ(menu.showMenu(items, -1, 100, 100), -1);
     EXPECT_FALSE(windows.ranDry);
+}
+
+namespace {
+
+class HotKeysFromTheMenu : public DialogFixture {};
+
+}  // namespace
+
+// Help > Hot Keys opens the dialog with one row per entry of the key map's help.
+TEST_F(HotKeysFromTheMenu, HelpMenuShowsTheKeyMapRows) {
+    int kind = -1, height = 0;
+    then([&] {
+        kind = dlg().kind();
+        height = dlg().height();
+    });
+    ok();
+    const Rect help = main->menuTitleRect(4);
+    windows.script.push_back([&] {
+        const Rect r = main->menu().itemRect(1);
+        ASSERT_EQ(main->menu().item(1).caption, "Hot Keys");
+        main->menu().onMouseDown(r.centreX(), r.centreY(), MouseButton::Left, {});
+    });
+    main->onMouseDown(help.centreX(), help.centreY(), MouseButton::Left, {});
+    EXPECT_EQ(kind, 20);
+    EXPECT_EQ(height, 50 + 16 * static_cast<int>(hotKeyHelp().size()) + 80);
+    EXPECT_FALSE(dlg().visible());
 }
