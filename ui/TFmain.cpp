@@ -181,6 +181,12 @@ void TFmain::showRegions(unsigned regions) {
 }
 
 void TFmain::followPlayback() {
+    // About 30 frames a second follow the song smoothly; the loop passes
+    // every 2 ms while playing, far more often than anything moves.
+    const std::uint32_t now = clock_.nowMs();
+    if (followed_ && now - followedAtMs_ < followIntervalMs) return;
+    followed_ = true;
+    followedAtMs_ = now;
     const MainDisplayModel m = display_->model();
     if (!m.core) return;
     const int x = m.playTick < 0 ? -1 : static_cast<int>(m.playTick * 4);

@@ -127,6 +127,9 @@ private:
     int shownCursorX_ = -1;
     int shownChord_ = -2;
     int shownSecond_ = -1;
+    static constexpr std::uint32_t followIntervalMs = 33;
+    std::uint32_t followedAtMs_ = 0;
+    bool followed_ = false;
     Limage backBuffer_;
     StartupNotice notice_;
     int clientWidth_ = narrowWidth;

@@ -15,11 +15,17 @@ SdlWindow::SdlWindow(SdlWindowSystem& system, WindowEventHandler& handler, bool 
     window_ = SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                scale.toScreen(width_), scale.toScreen(height_), flags);
     if (!window_) return;
-    // The window only shows finished images, so the software renderer is
-    // enough; it also starts far faster than an OpenGL context, which on
-    // machines without a graphics driver compiles its shaders at start.
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
+    // The window only shows finished images. At whole-number scales they go
+    // straight to the window's surface, and only the changed rectangle is
+    // sent to the display; a fractional scale needs the renderer's
+    // smoothing. The software renderer is enough for that; it also starts
+    // far faster than an OpenGL context, which on machines without a
+    // graphics driver compiles its shaders at start.
+    const double f = system_.scale().factor();
+    if (f != std::ceil(f) || !SDL_GetWindowSurface(window_)) {
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
+    }
     id_ = SDL_GetWindowID(window_);
     createTexture();
     system_.addWindow(this);
@@ -60,15 +66,41 @@ void SdlWindow::copyFromImage(const Limage& image, const Rect& clip, int dx, int
             std::copy(src, src + r.width() * 3, shown_.row(y) + r.left * 3);
         }
     }
+    const Rect area{r.left * f, r.top * f, r.right * f + f - 1, r.bottom * f + f - 1};
+    if (!renderer_) {
+        if (visible_) present(area);
+        return;
+    }
     if (texture_) {
-        const SDL_Rect area{r.left * f, r.top * f, r.width() * f, r.height() * f};
-        SDL_UpdateTexture(texture_, &area, shown_.row(r.top * f) + r.left * f * 3, shown_.width() * 3);
+        const SDL_Rect rect{area.left, area.top, area.width(), area.height()};
+        SDL_UpdateTexture(texture_, &rect, shown_.row(area.top) + area.left * 3, shown_.width() * 3);
     }
     repaint();
 }
 
+void SdlWindow::present(const Rect& area) {
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (!surface || !shown_.isValid()) return;
+    const Rect r = area.intersected({0, 0, std::min(shown_.width(), surface->w) - 1,
+                                     std::min(shown_.height(), surface->h) - 1});
+    if (r.isEmpty()) return;
+    if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+    auto* target = static_cast<std::uint8_t*>(surface->pixels) + static_cast<std::size_t>(r.top) * surface->pitch +
+                   r.left * surface->format->BytesPerPixel;
+    SDL_ConvertPixels(r.width(), r.height(), SDL_PIXELFORMAT_RGB24, shown_.row(r.top) + r.left * 3,
+                      shown_.width() * 3, surface->format->format, target, surface->pitch);
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    const SDL_Rect rect{r.left, r.top, r.width(), r.height()};
+    SDL_UpdateWindowSurfaceRects(window_, &rect, 1);
+}
+
 void SdlWindow::repaint() {
-    if (!renderer_ || !texture_ || !visible_) return;
+    if (!visible_) return;
+    if (!renderer_) {
+        present(shown_.bounds());
+        return;
+    }
+    if (!texture_) return;
     SDL_RenderClear(renderer_);
     SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
     SDL_RenderPresent(renderer_);

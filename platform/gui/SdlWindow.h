@@ -52,6 +52,9 @@ public:
 
 private:
     void createTexture();
+    /// Copies a rectangle of the shown image to the window's surface and
+    /// sends only that rectangle to the display (no renderer in use).
+    void present(const Rect& area);
 
     SdlWindowSystem& system_;
     WindowEventHandler& handler_;

@@ -32,6 +32,11 @@ SdlWindowSystem::SdlWindowSystem(double scaleSetting) {
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    // The windows show finished images: the plain window surface is enough.
+    // Left to itself SDL puts an OpenGL texture behind it, which on machines
+    // without a graphics driver runs in a software rasterizer many times
+    // slower than copying the pixels.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error_ = SDL_GetError();
         return;
@@ -112,6 +117,7 @@ void SdlWindowSystem::processEvents() {
                 switch (e.window.event) {
                     case SDL_WINDOWEVENT_EXPOSED:
                     case SDL_WINDOWEVENT_RESTORED:
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
                         w->repaint();
                         w->handler().onPaint();
                         break;
