@@ -84,7 +84,7 @@ void MainDisplayPainter::drawTitleStrip(const DisplayState& state, int openMenu)
     for (int i = 0; i < MainLayout::menuCount; ++i) {
         const Rect& r = layout_.menuTitles[static_cast<std::size_t>(i)];
         if (i == state.hoveredMenuTitle || i == openMenu) DisplayGlyphs::fillRoundRect(img_, r, 3, Colours::make(250, 250, 252));
-        img_.drawText(fonts_, layout_.menuTextX[static_cast<std::size_t>(i)] + 2, 23 + 2, menuTitles[i], font, ink);
+        img_.drawText(fonts_, layout_.menuTextX[static_cast<std::size_t>(i)], 23, menuTitles[i], font, ink);
         if (i > 0) {
             const int x = r.left - 1;
             img_.drawLine(x, 24, x, 35, Colours::make(150, 150, 154));
