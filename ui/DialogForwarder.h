@@ -21,6 +21,7 @@ public:
     void chordSymbols() override { to().chordSymbols(); }
     void visualizerOptions() override { to().visualizerOptions(); }
     void moreOptions() override { to().moreOptions(); }
+    void showStyleProgrammer() override { to().showStyleProgrammer(); }
     void hotKeys() override { to().hotKeys(); }
     void soundTest() override { to().soundTest(); }
     void outOfTune() override { to().outOfTune(); }

@@ -99,6 +99,12 @@ void GrooveloomShellApp::attach(TFmain& mainWindow, WindowSystem& windows, TextR
     mixer.passKey = [this](int key, const InputState& state) {
         if (main_) main_->onKeyDown(key, state);
     };
+    TFprogrammer::Host programmer;
+    programmer.togglePlay = [this] { commands_->run(CommandId::PlayOrStop); };
+    programmer.redrawMain = [this] { redrawAll(); };
+    programmer.menu = &mainWindow.menu();
+    programmer.prompts = commandPrompts_.get();
+    d.programmer().setHost(std::move(programmer));
     dialogs_.target = windowDialogs_.get();
     dialogs_.recentFileMenu = [this](const Llist<std::string>& entries) -> std::optional<int> {
         if (!main_) return std::nullopt;
@@ -221,6 +227,11 @@ void GrooveloomShellApp::redrawAll() {
 
 void GrooveloomShellApp::mixChanged() {
     if (windowDialogs_) windowDialogs_->mixer().refresh();
+}
+
+void GrooveloomShellApp::styleChanged() {
+    // The library's copy was replaced or re-applied: an open Style Programmer shows it.
+    if (windowDialogs_) windowDialogs_->programmer().styleApplied();
 }
 
 void GrooveloomShellApp::stopPlayback() {

@@ -78,6 +78,7 @@ public:
     bool confirm(const Llist<std::string>& lines, bool withCancel) override;
     void redrawAll() override;
     void playingStateChanged(bool) override { redrawAll(); }
+    void styleChanged() override;
 
     // SessionHost.
     void stopPlayback() override;

@@ -10,6 +10,7 @@
 #include "files/Options.h"
 #include "model/GrHistory.h"
 #include "ui/TFmixer.h"
+#include "ui/TFprogrammer.h"
 #include "ui/toolkit/TFdialog.h"
 #include "ui/toolkit/TextServices.h"
 
@@ -55,6 +56,8 @@ public:
     TFdialog& dialog() { return dialog_; }
     /// The session mixer window beside the main one.
     TFmixer& mixer() { return *mixer_; }
+    /// The Style Programmer's window, hidden until the command opens it.
+    TFprogrammer& programmer() { return *programmer_; }
     /// The editor and list of the dialogs that have one (tests type and click).
     TextEdit& lineEditor() { return *lineEdit_; }
     TextEdit& textEditor() { return *multiEdit_; }
@@ -92,6 +95,7 @@ public:
     bool sessionLinks(int focus) override;
     void showGlobalNotes() override;
     void showMixer() override { mixer_->open(); }
+    void showStyleProgrammer() override { programmer_->open(); }
 
     /// The first-start sound check: the MIDI output test with the transport
     /// stopped, repeated while the user asks for it; then `soundCheckDone`.
@@ -157,6 +161,7 @@ private:
     TextServices& text_;
     TFdialog dialog_;
     std::unique_ptr<TFmixer> mixer_;
+    std::unique_ptr<TFprogrammer> programmer_;
     std::unique_ptr<TextEdit> lineEdit_;
     std::unique_ptr<TextEdit> multiEdit_;
     std::unique_ptr<ListBox> list_;

@@ -15,7 +15,7 @@ class SdlWindowSystem;
 class SdlWindow final : public PlatformWindow {
 public:
     SdlWindow(SdlWindowSystem& system, WindowEventHandler& handler, bool popup, int clientWidth, int clientHeight,
-              const std::string& caption);
+              const std::string& caption, bool framed = false);
     ~SdlWindow() override;
     SdlWindow(const SdlWindow&) = delete;
     SdlWindow& operator=(const SdlWindow&) = delete;

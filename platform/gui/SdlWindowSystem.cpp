@@ -75,6 +75,12 @@ std::unique_ptr<PlatformWindow> SdlWindowSystem::createMainWindow(int clientWidt
     return window;
 }
 
+std::unique_ptr<PlatformWindow> SdlWindowSystem::createToolWindow(int clientWidth, int clientHeight,
+                                                                  const std::string& caption,
+                                                                  WindowEventHandler& handler) {
+    return std::make_unique<SdlWindow>(*this, handler, false, clientWidth, clientHeight, caption, true);
+}
+
 std::unique_ptr<PlatformWindow> SdlWindowSystem::createPopupWindow(WindowEventHandler& handler) {
     return std::make_unique<SdlWindow>(*this, handler, true, 1, 1, "");
 }

@@ -27,6 +27,8 @@ public:
 
     std::unique_ptr<PlatformWindow> createMainWindow(int clientWidth, int clientHeight, const std::string& caption,
                                                      WindowEventHandler& handler) override;
+    std::unique_ptr<PlatformWindow> createToolWindow(int clientWidth, int clientHeight, const std::string& caption,
+                                                     WindowEventHandler& handler) override;
     std::unique_ptr<PlatformWindow> createPopupWindow(WindowEventHandler& handler) override;
     void processEvents() override;
     void sleepMs(int milliseconds) override;

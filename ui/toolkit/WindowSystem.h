@@ -73,6 +73,13 @@ public:
     virtual std::unique_ptr<PlatformWindow> createMainWindow(int clientWidth, int clientHeight,
                                                              const std::string& caption,
                                                              WindowEventHandler& handler) = 0;
+    /// A framed tool window of fixed client size, hidden until shown; null
+    /// where the window system has none (the caller then draws off screen only).
+    virtual std::unique_ptr<PlatformWindow> createToolWindow(int /*clientWidth*/, int /*clientHeight*/,
+                                                             const std::string& /*caption*/,
+                                                             WindowEventHandler& /*handler*/) {
+        return nullptr;
+    }
     /// A borderless top-most pop-up window (menus, selector panels).
     virtual std::unique_ptr<PlatformWindow> createPopupWindow(WindowEventHandler& handler) = 0;
 
