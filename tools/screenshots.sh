@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Writes PNGs of the main window in typical states to a folder (default
-# build/dev/screenshots), painted by the program's own display code.
+# Writes PNGs of the main window in typical states, and of the Style
+# Programmer, to a folder (default build/dev/screenshots), painted by the
+# program's own display code.
 #   tools/screenshots.sh [OUT_DIR]
 # BUILD_DIR overrides the build folder (default build/dev).
 set -euo pipefail
@@ -22,5 +23,8 @@ pop="$samples/Pop Song with Intro, Verse and Chorus.grs"
 for panel in style tempo key chord:1 page:0 point:0; do
   "$shot" "$out/selector-${panel%%:*}.png" --session "$pop" --open "$panel"
 done
+# The Style Programmer on the bass of one session's style and the drums of another.
+"$shot" "$out/programmer-bass.png" --session "$pop" --programmer 1
+"$shot" "$out/programmer-drums.png" --session "$samples/Funk Vamp with Loop.grs" --programmer 0
 echo "Screenshots in $out:"
 ls "$out"

@@ -1,10 +1,13 @@
-// Paints Grooveloom's main display for a session into a PNG, without a
-// window or a sound device. Used by tools/screenshots.sh.
+// Paints Grooveloom's main display for a session (or the Style Programmer on
+// its style) into a PNG, without a window or a sound device. Used by
+// tools/screenshots.sh.
 //
 //   grooveloom-screenshot OUT.png [--session FILE] [--wide] [--scale N]
 //                         [--play MS] [--visualizer KIND] [--select N]
 //                         [--open style|tempo|key|chord:N|page:N|point:N]
+//                         [--programmer TRACK]
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
@@ -14,6 +17,7 @@
 #include "platform/gui/FreeTypeRasterizer.h"
 #include "platform/gui/PngFile.h"
 #include "ui/DisplayScene.h"
+#include "ui/TFprogrammer.h"
 #include "ui/toolkit/Limage.h"
 
 namespace {
@@ -32,13 +36,13 @@ Limage enlarge(const Limage& img, int factor) {
 int main(int argc, char** argv) {
     if (argc < 2) {
         std::cerr << "usage: grooveloom-screenshot OUT.png [--session FILE] [--wide] [--scale N] [--play MS]"
-                     " [--visualizer KIND] [--select N] [--open PANEL[:N]]\n";
+                     " [--visualizer KIND] [--select N] [--open PANEL[:N]] [--programmer TRACK]\n";
         return 2;
     }
     const std::string out = argv[1];
     std::string session;
     bool wide = false;
-    int scale = 1, playMs = 0, visualizer = -1, select = -1;
+    int scale = 1, playMs = 0, visualizer = -1, select = -1, programmerTrack = -1;
     std::string open;
     for (int i = 2; i < argc; ++i) {
         const std::string a = argv[i];
@@ -50,6 +54,7 @@ int main(int argc, char** argv) {
         else if (a == "--visualizer") visualizer = std::atoi(next().c_str());
         else if (a == "--select") select = std::atoi(next().c_str());
         else if (a == "--open") open = next();
+        else if (a == "--programmer") programmerTrack = std::atoi(next().c_str());
         else {
             std::cerr << "grooveloom-screenshot: unknown argument " << a << "\n";
             return 2;
@@ -70,6 +75,17 @@ int main(int argc, char** argv) {
     if (playMs > 0) scene.play(playMs);
     FreeTypeRasterizer fonts;
     Limage img;
+    if (programmerTrack >= 0) {
+        StyleProgrammer& programmer = scene.engine().programmer;
+        TFprogrammer window(programmer, nullptr, fonts);
+        programmer.selectTrack(std::min(programmerTrack, StyleFile::trackCount - 1));
+        window.open();
+        if (!PngFile::write(window.image(), out)) {
+            std::cerr << "grooveloom-screenshot: cannot write " << out << "\n";
+            return 1;
+        }
+        return 0;
+    }
     scene.paint(img, fonts);
     if (!open.empty()) {
         const std::size_t colon = open.find(':');
