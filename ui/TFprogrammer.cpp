@@ -19,6 +19,7 @@ constexpr int ink = Colours::make(20, 20, 20);
 constexpr int dimInk = Colours::make(130, 130, 130);
 constexpr int cellLight = Colours::make(246, 246, 246);
 constexpr int cellBeat = Colours::make(228, 232, 238);
+constexpr int cellPastEnd = Colours::make(204, 204, 206);
 constexpr int gridLine = Colours::make(212, 212, 212);
 constexpr int barLine = Colours::make(90, 90, 110);
 constexpr int beatLine = Colours::make(170, 170, 185);
@@ -489,9 +490,14 @@ void TFprogrammer::drawGrid() {
         const int step = first + column;
         const bool inWindow = column < shown;
         const bool shadedBeat = (step / perBeat) % 2 == 1;
+        // Steps at or past the pattern's length are not played: drawn greyed.
+        const int fill = !inWindow                          ? background
+                         : step >= programmer_.pattern().length ? cellPastEnd
+                         : shadedBeat                        ? cellBeat
+                                                             : cellLight;
         for (int row = 0; row < StyleProgrammer::gridRows; ++row) {
             const Rect r = gridCellRect(column, row);
-            p.fillRect(r, !inWindow ? background : shadedBeat ? cellBeat : cellLight);
+            p.fillRect(r, fill);
             p.line(r.left, r.bottom, r.right, r.bottom, gridLine);
             if ((StyleProgrammer::lowestKey + row) % 12 == 0) p.line(r.left, r.bottom, r.right, r.bottom, octaveLine);
         }
@@ -539,6 +545,14 @@ void TFprogrammer::drawBrowser() {
     const Rect list = patternListRect();
     p.fillRect(list, fieldBack);
     p.frameRect(list, dimInk);
+    if (entries_.empty()) {
+        // An empty list says what fills it.
+        const char* lines[] = {"Choose a kind above to list the patterns of every style;",
+                               "click one to copy it into the selected track."};
+        if (category_ >= 0) lines[0] = "No style has a pattern of this kind.";
+        const int count = category_ >= 0 ? 1 : 2;
+        for (int i = 0; i < count; ++i) p.text(list.left + 6, list.top + 6 + 14 * i, lines[i], smallFont, dimInk);
+    }
     for (int i = listTop_; i < static_cast<int>(entries_.size()); ++i) {
         const Rect r = patternEntryRect(i);
         if (r == Rect::none()) break;
