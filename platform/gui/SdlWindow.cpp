@@ -9,8 +9,9 @@
 SdlWindow::SdlWindow(SdlWindowSystem& system, WindowEventHandler& handler, bool popup, int clientWidth,
                      int clientHeight, const std::string& caption, bool framed)
     : system_(system), handler_(handler), popup_(popup), width_(clientWidth), height_(clientHeight) {
-    // The main window draws its own title strip; tool windows keep the desktop's frame.
-    Uint32 flags = SDL_WINDOW_HIDDEN | (framed ? 0 : SDL_WINDOW_BORDERLESS);
+    // The main window draws its own title strip; tool windows keep the
+    // desktop's frame, as the desktop draws it for utility windows.
+    Uint32 flags = SDL_WINDOW_HIDDEN | (framed ? SDL_WINDOW_UTILITY : SDL_WINDOW_BORDERLESS);
     if (popup) flags |= SDL_WINDOW_ALWAYS_ON_TOP | SDL_WINDOW_POPUP_MENU | SDL_WINDOW_SKIP_TASKBAR;
     const DisplayScale& scale = system_.scale();
     window_ = SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
