@@ -844,15 +844,15 @@ void AppCommands::resetVolumeLevels(const CommandArgs&) {
     record("Reset volume levels", true);
 }
 
-void AppCommands::setRepeat(int mode) {
+void AppCommands::setRepeat(LoopMode mode) {
     app_.core.loopMode = mode;
     record("Select repeat mode", true);
 }
 
-void AppCommands::cycleRepeatMode(const CommandArgs&) { setRepeat((app_.core.loopMode + 1) % 3); }
-void AppCommands::repeatAll(const CommandArgs&) { setRepeat(0); }
-void AppCommands::repeatPage(const CommandArgs&) { setRepeat(1); }
-void AppCommands::repeatOff(const CommandArgs&) { setRepeat(2); }
+void AppCommands::cycleRepeatMode(const CommandArgs&) { setRepeat(nextLoopMode(app_.core.loopMode)); }
+void AppCommands::repeatAll(const CommandArgs&) { setRepeat(LoopMode::RepeatAll); }
+void AppCommands::repeatPage(const CommandArgs&) { setRepeat(LoopMode::RepeatPage); }
+void AppCommands::repeatOff(const CommandArgs&) { setRepeat(LoopMode::RepeatOff); }
 
 void AppCommands::cyclePrecountMode(const CommandArgs&) {
     app_.options.precountMode = (std::clamp(app_.options.precountMode, 0, 2) + 1) % 3;
@@ -973,9 +973,9 @@ void AppCommands::editArrangementPoint(const CommandArgs& args) {
     };
     std::string what;
     switch (static_cast<PointEdit>(args.value)) {
-    case PointEdit::DrumsMode: point->mDrums = std::clamp(v, 0, 2), what = "set drums mode"; break;
-    case PointEdit::BassMode: point->mBass = std::clamp(v, 0, 3), what = "set bass mode"; break;
-    case PointEdit::ChordsMode: point->mChords = std::clamp(v, 0, 3), what = "set chords mode"; break;
+    case PointEdit::DrumsMode: point->mDrums = static_cast<DrumMode>(std::clamp(v, 0, 2)), what = "set drums mode"; break;
+    case PointEdit::BassMode: point->mBass = static_cast<SectionMode>(std::clamp(v, 0, 3)), what = "set bass mode"; break;
+    case PointEdit::ChordsMode: point->mChords = static_cast<SectionMode>(std::clamp(v, 0, 3)), what = "set chords mode"; break;
     case PointEdit::Kick: what = turn(point->oKick, "[k]"); break;
     case PointEdit::Snare: what = turn(point->oSnare, "[s]"); break;
     case PointEdit::Hihat: what = turn(point->oHihat, "[h]"); break;
@@ -1199,9 +1199,9 @@ bool AppCommands::loopSet(const CommandArgs&) const { return app_.core.loopStart
 bool AppCommands::loopStartSet(const CommandArgs&) const { return app_.core.loopStart >= 0; }
 bool AppCommands::slotsBelowMax(const CommandArgs&) const { return app_.core.pageSequence.count() < maxSlots; }
 bool AppCommands::severalSlots(const CommandArgs&) const { return app_.core.pageSequence.count() > 1; }
-bool AppCommands::repeatIsAll(const CommandArgs&) const { return app_.core.loopMode == 0; }
-bool AppCommands::repeatIsPage(const CommandArgs&) const { return app_.core.loopMode == 1; }
-bool AppCommands::repeatIsOff(const CommandArgs&) const { return app_.core.loopMode == 2; }
+bool AppCommands::repeatIsAll(const CommandArgs&) const { return app_.core.loopMode == LoopMode::RepeatAll; }
+bool AppCommands::repeatIsPage(const CommandArgs&) const { return app_.core.loopMode == LoopMode::RepeatPage; }
+bool AppCommands::repeatIsOff(const CommandArgs&) const { return app_.core.loopMode == LoopMode::RepeatOff; }
 bool AppCommands::visualizerShown(const CommandArgs&) const { return app_.options.visualizeNotes; }
 bool AppCommands::visualizerIs(const CommandArgs& args) const { return app_.options.visualizeMode == args.value; }
 bool AppCommands::chordNotesShown(const CommandArgs&) const { return app_.options.displayChordNotesInChordSelector; }
@@ -1233,13 +1233,13 @@ std::string AppCommands::playLoopText(const CommandArgs&) const {
 }
 // The shortcut R is shown undimmed only on the mode the R key selects next.
 std::string AppCommands::repeatAllText(const CommandArgs&) const {
-    return std::string("Repeat All|") + (app_.core.loopMode != 2 ? "@" : "") + "R";
+    return std::string("Repeat All|") + (app_.core.loopMode != LoopMode::RepeatOff ? "@" : "") + "R";
 }
 std::string AppCommands::repeatPageText(const CommandArgs&) const {
-    return std::string("Repeat ") + "Page" + "|" + (app_.core.loopMode != 0 ? "@" : "") + "R";
+    return std::string("Repeat ") + "Page" + "|" + (app_.core.loopMode != LoopMode::RepeatAll ? "@" : "") + "R";
 }
 std::string AppCommands::repeatOffText(const CommandArgs&) const {
-    return std::string("Repeat Off|") + (app_.core.loopMode != 1 ? "@" : "") + "R";
+    return std::string("Repeat Off|") + (app_.core.loopMode != LoopMode::RepeatPage ? "@" : "") + "R";
 }
 std::string AppCommands::toggleLoopText(const CommandArgs&) const {
     return std::string(app_.core.loopRegionActive ? "Deactivate" : "Activate") + " Loop|L";

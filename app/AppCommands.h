@@ -9,6 +9,7 @@
 #include "app/HotKeys.h"
 #include "app/UserPrompts.h"
 #include "files/SessionFile.h"
+#include "model/GrCore.h"
 #include "model/PageClipboard.h"
 
 class AppCommands;
@@ -307,7 +308,7 @@ private:
     void transposeEverything(int semitones);
     void setTempoMerged(int tempo, const std::string& prefix);
     void applyLevels();
-    void setRepeat(int mode);
+    void setRepeat(LoopMode mode);
     std::string exportStartFolder(bool textExport) const;
     std::string proposedName(const std::string& extension) const;
     void rememberExportFolder(const std::string& path);

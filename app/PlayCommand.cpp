@@ -120,7 +120,7 @@ int runPlayCommand(const CommandLine& commandLine, const AppPaths& paths, std::o
     if (!commandLine.keepRepeat) {
         // Once through, to the end of the song, unless the session's own
         // repeat mode is asked for.
-        app.core.loopMode = 2;
+        app.core.loopMode = LoopMode::RepeatOff;
         app.core.loopRegionActive = false;
     }
     if (commandLine.style) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "common/Llist.h"
+#include "model/GrPage.h"
 
 class ChordTypes;
 class GrCore;
@@ -14,7 +15,7 @@ struct ChordNameSettings;
 /// One chord as the chord chart shows it.
 struct ChordTextChord {
     std::string name;  ///< the chord's symbol as the session names it
-    int length = 48;   ///< length in ticks (48 per bar)
+    int length = GrPage::ticksPerBar;  ///< length in ticks
 
     bool operator==(const ChordTextChord&) const = default;
 };

@@ -50,15 +50,17 @@ public:
         value("sharpFlatMode", core_.sharpFlatMode);
         value("loopStart", core_.loopStart);
         value("loopEnd", core_.loopEnd);
-        value("loopMode", core_.loopMode);
+        int loopMode = static_cast<int>(core_.loopMode);
+        value("loopMode", loopMode);
         value("loopRegionActive", core_.loopRegionActive);
         if (isReading()) {
-            if (core_.loopMode > 2) core_.loopMode = 2;
+            if (loopMode > 2) loopMode = 2;
             // Before version 2 "Repeat Off" stood for playing the loop region.
             if (textToFloat(version_, '.') < 2.0) {
-                core_.loopRegionActive = core_.loopMode == 2;
-                if (core_.loopMode == 2) core_.loopMode = 0;
+                core_.loopRegionActive = loopMode == 2;
+                if (loopMode == 2) loopMode = 0;
             }
+            core_.loopMode = static_cast<LoopMode>(loopMode);
         }
         value("fadeOutMode", core_.fadeOutMode);
         value("autoCymbal", core_.autoCymbal);

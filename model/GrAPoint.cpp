@@ -4,35 +4,46 @@
 
 #include <array>
 
+#include "model/DrumKeys.h"
+
 namespace {
 
 struct Preset {
     const char* label;
-    int mDrums;
-    int mBass;
-    int mChords;
+    DrumMode mDrums;
+    SectionMode mBass;
+    SectionMode mChords;
 };
 
+// Short names for the preset table.
+constexpr DrumMode dN = DrumMode::Normal;
+constexpr DrumMode dB = DrumMode::Break;
+constexpr DrumMode dO = DrumMode::Off;
+constexpr SectionMode sN = SectionMode::Normal;
+constexpr SectionMode sS = SectionMode::Sustain;
+constexpr SectionMode sB = SectionMode::Break;
+constexpr SectionMode sO = SectionMode::Off;
+
 constexpr std::array<Preset, GrAPoint::presetCount> presets = {{
-    {"Normal", 0, 0, 0},
-    {"Sustain Bass", 0, 1, 0},
-    {"Sustain Chords", 0, 0, 1},
-    {"Sustain Bass & Chords", 0, 1, 1},
-    {"Break Bass", 0, 2, 0},
-    {"Break Chords", 0, 0, 2},
-    {"Break Bass & Chords", 0, 2, 2},
-    {"Drum Break", 1, 0, 0},
-    {"Drum Break + Sustain Bass", 1, 1, 0},
-    {"Drum Break + Sustain Chords", 1, 0, 1},
-    {"Drum Break + Sustain Bass & Chords", 1, 1, 1},
-    {"Break All", 1, 2, 2},
-    {"Drums & Bass", 0, 0, 3},
-    {"Drums & Chords", 0, 3, 0},
-    {"Bass & Chords", 2, 0, 0},
-    {"Drums Only", 0, 3, 3},
-    {"Bass Only", 2, 0, 3},
-    {"Chords Only", 2, 3, 0},
-    {"Silence", 2, 3, 3},
+    {"Normal", dN, sN, sN},
+    {"Sustain Bass", dN, sS, sN},
+    {"Sustain Chords", dN, sN, sS},
+    {"Sustain Bass & Chords", dN, sS, sS},
+    {"Break Bass", dN, sB, sN},
+    {"Break Chords", dN, sN, sB},
+    {"Break Bass & Chords", dN, sB, sB},
+    {"Drum Break", dB, sN, sN},
+    {"Drum Break + Sustain Bass", dB, sS, sN},
+    {"Drum Break + Sustain Chords", dB, sN, sS},
+    {"Drum Break + Sustain Bass & Chords", dB, sS, sS},
+    {"Break All", dB, sB, sB},
+    {"Drums & Bass", dN, sN, sO},
+    {"Drums & Chords", dN, sO, sN},
+    {"Bass & Chords", dO, sN, sN},
+    {"Drums Only", dN, sO, sO},
+    {"Bass Only", dO, sN, sO},
+    {"Chords Only", dO, sO, sN},
+    {"Silence", dO, sO, sO},
 }};
 
 constexpr int silencePreset = 18;
@@ -43,16 +54,27 @@ bool validPreset(int preset) { return preset >= 0 && preset < GrAPoint::presetCo
 
 GrAPoint::GrAPoint(int pos) : pos(pos) {}
 
-bool GrAPoint::isKick(int note) { return note == 35 || note == 36; }
-bool GrAPoint::isSnare(int note) { return note >= 37 && note <= 40; }
-bool GrAPoint::isHihat(int note) { return note == 42 || note == 44 || note == 46 || isRide(note); }
-bool GrAPoint::isRide(int note) { return note == 51 || note == 53 || note == 59; }
+bool GrAPoint::isKick(int note) { return note == DrumKey::acousticBassDrum || note == DrumKey::bassDrum; }
+bool GrAPoint::isSnare(int note) { return note >= DrumKey::sideStick && note <= DrumKey::electricSnare; }
+bool GrAPoint::isHihat(int note) {
+    return note == DrumKey::closedHihat || note == DrumKey::pedalHihat || note == DrumKey::openHihat || isRide(note);
+}
+bool GrAPoint::isRide(int note) { return note == DrumKey::ride || note == DrumKey::rideBell || note == DrumKey::ride2; }
 bool GrAPoint::isOtherPercussion(int note) { return !isKick(note) && !isSnare(note) && !isHihat(note); }
-bool GrAPoint::isCrash(int note) { return note == 49 || note == 57; }
-bool GrAPoint::isSplash(int note) { return note == 55; }
-bool GrAPoint::isChina(int note) { return note == 52; }
+bool GrAPoint::isCrash(int note) { return note == DrumKey::crash || note == DrumKey::crash2; }
+bool GrAPoint::isSplash(int note) { return note == DrumKey::splash; }
+bool GrAPoint::isChina(int note) { return note == DrumKey::china; }
 bool GrAPoint::isCrashFamily(int note) { return isCrash(note) || isSplash(note) || isChina(note); }
 bool GrAPoint::isAnyCymbal(int note) { return isCrashFamily(note) || isRide(note); }
+
+DrumMode GrAPoint::effectiveDrumMode() const {
+    switch (mDrums) {
+    case DrumMode::Normal:
+    case DrumMode::Break:
+    case DrumMode::Off: return mDrums;
+    }
+    return DrumMode::Normal;
+}
 
 bool GrAPoint::drumNoteEnabled(int note) const {
     if (isKick(note)) return oKick;
@@ -62,10 +84,10 @@ bool GrAPoint::drumNoteEnabled(int note) const {
 }
 
 bool GrAPoint::isDefault(int section) const {
-    const bool drums = mDrums == 0 && oKick && oSnare && oHihat && oPerc && kickChoice == 0 && snareChoice == 0 &&
+    const bool drums = mDrums == DrumMode::Normal && oKick && oSnare && oHihat && oPerc && kickChoice == 0 && snareChoice == 0 &&
                        snareSoundChoice == 0 && hihatChoice == 0;
-    const bool bass = mBass == 0;
-    const bool chords = mChords == 0 && oA && oB && oC && gateChoice == 0;
+    const bool bass = mBass == SectionMode::Normal;
+    const bool chords = mChords == SectionMode::Normal && oA && oB && oC && gateChoice == 0;
     switch (section) {
     case 0: return drums;
     case 1: return bass;
@@ -102,9 +124,13 @@ void GrAPoint::applyPreset(int preset) {
 
 void GrAPoint::keepWithinLimits() {
     // A mode no menu offers plays as Normal, as it always did.
-    if (mDrums < 0 || mDrums > 2) mDrums = 0;
-    if (mBass < 0 || mBass > 3) mBass = 0;
-    if (mChords < 0 || mChords > 3) mChords = 0;
+    const auto normalOutside = [](auto& mode, int highest) {
+        const int value = static_cast<int>(mode);
+        if (value < 0 || value > highest) mode = {};
+    };
+    normalOutside(mDrums, static_cast<int>(DrumMode::Off));
+    normalOutside(mBass, static_cast<int>(SectionMode::Off));
+    normalOutside(mChords, static_cast<int>(SectionMode::Off));
     for (int* choice : {&kickChoice, &snareChoice, &snareSoundChoice, &hihatChoice, &gateChoice})
         *choice = std::clamp(*choice, 0, 255);
 }
@@ -112,14 +138,14 @@ void GrAPoint::keepWithinLimits() {
 CymbalHit GrAPoint::cymbalHit(int cym) {
     switch (cym) {
     case 0: return {-1, 0};
-    case 1: return {49, 65};
-    case 2: return {57, 63};
-    case 3: return {55, 79};
-    case 4: return {51, 79};
-    case 5: return {59, 77};
-    case 6: return {53, 77};
-    case 7: return {52, 73};
-    default: return {49, 70};
+    case 1: return {DrumKey::crash, 65};
+    case 2: return {DrumKey::crash2, 63};
+    case 3: return {DrumKey::splash, 79};
+    case 4: return {DrumKey::ride, 79};
+    case 5: return {DrumKey::ride2, 77};
+    case 6: return {DrumKey::rideBell, 77};
+    case 7: return {DrumKey::china, 73};
+    default: return {DrumKey::crash, 70};
     }
 }
 
@@ -127,9 +153,9 @@ void GrAPoint::exchange() {
     value("pos", pos);
     value("arrangeEnabled", arrangeEnabled);
     value("fillEnabled", fillEnabled);
-    value("mDrums", mDrums);
-    value("mBass", mBass);
-    value("mChords", mChords);
+    modeValue("mDrums", mDrums);
+    modeValue("mBass", mBass);
+    modeValue("mChords", mChords);
     value("oKick", oKick);
     value("oSnare", oSnare);
     value("oHihat", oHihat);
@@ -145,6 +171,13 @@ void GrAPoint::exchange() {
     optionalChoice("snareSoundChoice", snareSoundChoice);
     optionalChoice("hihatChoice", hihatChoice);
     optionalChoice("gateChoice", gateChoice);
+}
+
+template <typename Mode>
+void GrAPoint::modeValue(std::string_view key, Mode& mode) {
+    int number = static_cast<int>(mode);
+    value(key, number);
+    mode = static_cast<Mode>(number);
 }
 
 void GrAPoint::optionalChoice(std::string_view key, int& choice) {

@@ -4,6 +4,12 @@
 
 #include "files/format/TextStream.h"
 
+/// How the drums play from an arrangement point on.
+enum class DrumMode { Normal = 0, Break = 1, Off = 2 };
+
+/// How the bass or the chords play from an arrangement point on.
+enum class SectionMode { Normal = 0, Sustain = 1, Break = 2, Off = 3 };
+
 /// The General MIDI note and velocity a cymbal type strikes; note -1 for none.
 struct CymbalHit {
     int note = -1;
@@ -32,12 +38,12 @@ public:
     bool arrangeEnabled = true;
     /// The cymbal of this point is struck.
     bool fillEnabled = true;
-    /// Drum mode: 0 Normal, 1 Break, 2 Off.
-    int mDrums = 0;
-    /// Bass mode: 0 Normal, 1 Sustain, 2 Break, 3 Off.
-    int mBass = 0;
-    /// Chords mode: 0 Normal, 1 Sustain, 2 Break, 3 Off.
-    int mChords = 0;
+    /// Stored as its number. Reading a file puts a value outside the
+    /// enumerators back to Normal (`keepWithinLimits`); the drums play any
+    /// other stray value as Normal too (`effectiveDrumMode`).
+    DrumMode mDrums = DrumMode::Normal;
+    SectionMode mBass = SectionMode::Normal;
+    SectionMode mChords = SectionMode::Normal;
     bool oKick = true;
     bool oSnare = true;
     bool oHihat = true;
@@ -55,8 +61,8 @@ public:
     /// Cymbal type: 0 Mute, 1 Crash, ... 7 China (see `cymbalHit`).
     int cym = 1;
 
-    /// The drum mode as played: a value outside 0-2 plays like Normal.
-    int effectiveDrumMode() const { return mDrums >= 0 && mDrums <= 2 ? mDrums : 0; }
+    /// The drum mode as played: a value outside the enumerators plays like Normal.
+    DrumMode effectiveDrumMode() const;
 
     /// False when `note` belongs to a drum part that this point switches off.
     bool drumNoteEnabled(int note) const;
@@ -101,5 +107,8 @@ public:
     bool operator==(const GrAPoint& other) const;
 
 private:
+    /// Exchanges a mode as its stored number.
+    template <typename Mode>
+    void modeValue(std::string_view key, Mode& mode);
     void optionalChoice(std::string_view key, int& choice);
 };

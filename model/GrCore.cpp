@@ -75,7 +75,7 @@ void GrCore::newSession(const NewSessionDefaults& defaults) {
     loopStart = -1;
     loopEnd = -1;
     loopRegionActive = false;
-    loopMode = 0;
+    loopMode = LoopMode::RepeatAll;
     lastSongLength = -1;
     relocated = false;
 

@@ -37,6 +37,19 @@ struct SlotPosition {
     bool operator==(const SlotPosition&) const = default;
 };
 
+/// What playback does at the end of the song or page.
+enum class LoopMode { RepeatAll = 0, RepeatPage = 1, RepeatOff = 2 };
+
+/// The mode after `mode` in the order All, Page, Off, All...
+inline LoopMode nextLoopMode(LoopMode mode) {
+    switch (mode) {
+    case LoopMode::RepeatAll: return LoopMode::RepeatPage;
+    case LoopMode::RepeatPage: return LoopMode::RepeatOff;
+    case LoopMode::RepeatOff: break;
+    }
+    return LoopMode::RepeatAll;
+}
+
 /// The session: everything a saved session holds, plus the few values that
 /// playback derives from it. Every member is a value, so copying a GrCore is
 /// a deep copy; the undo history keeps whole copies.
@@ -152,16 +165,15 @@ public:
     int loopStart = -1;
     int loopEnd = -1;
     bool loopRegionActive = false;
-    /// 0 "Repeat All", 1 "Repeat Page", 2 "Repeat Off".
-    int loopMode = 0;
+    LoopMode loopMode = LoopMode::RepeatAll;
     Llist<std::string> sessionNotes;
     std::array<std::string, linkCount> sessionLinks;
     std::string fadeOutBarText;
     std::string fadeOutSecText;
     std::string fadeOutFromLastPointText;
     Llist<std::string> fadeOutChoices;
-    /// 0 off; n > 0 the last n seconds; n < 0 the last -n bars; 10000 from the
-    /// last arrangement point.
+    /// 0 off; n > 0 the last n seconds; n < 0 the last -n bars;
+    /// `fadeFromLastPoint` from the last arrangement point.
     int fadeOutMode = 0;
     bool autoCymbal = true;
     bool cymbalOnPageStart = false;

@@ -109,7 +109,8 @@ void Lmidi::send(int status, int data1, int data2) {
 
 void Lmidi::startCapture() {
     events.clear();
-    // A song captures thousands of messages; grow the list in large steps.
+    // Nothing is reserved here: whenever the list is full it grows by 4096
+    // messages instead of one, since a song captures thousands.
     events.setGrowthStep(4096);
     captureTime = 0;
     capturing = true;

@@ -90,8 +90,8 @@ void MidiExport::capture(const MidiExportSettings& settings) {
 }
 
 bool MidiExport::render(const MidiExportSettings& settings, const std::function<bool(const RenderedSong&)>& write) {
-    const int savedLoopMode = core_.loopMode;
-    core_.loopMode = 0;
+    const LoopMode savedLoopMode = core_.loopMode;
+    core_.loopMode = LoopMode::RepeatAll;
     capture(settings);
     midi_.stopCapture();
 

@@ -44,7 +44,7 @@ RangeCheck Sequencer::playingRange(const TransportRecord& transport, bool pageHo
         core_.lastSongLength = song;
     }
     PlayingRange& range = check.range;
-    if (pageHold || core_.loopMode == 1) {
+    if (pageHold || core_.loopMode == LoopMode::RepeatPage) {
         range = {pageStart, pageEnd};
         if (core_.loopRegionActive && !(head > pageEnd && loopEnd != head) && loopStart < head && loopEnd >= head) {
             range = {std::max(pageStart, loopStart), std::min(pageEnd, loopEnd)};
@@ -69,7 +69,7 @@ StepMove Sequencer::endOfStep(const TransportRecord& transport) const {
         const bool atLoopEnd = core_.loopEnd != -1 && core_.loopRegionActive &&
                                (core_.loopEnd + 1) * core_.stepsPerBar() == transport.rangeEnd;
         // Stopping leaves the head at the start of the last page.
-        move.stop = !atLoopEnd && core_.loopMode == 2 && transport.rangeEnd == core_.songLength();
+        move.stop = !atLoopEnd && core_.loopMode == LoopMode::RepeatOff && transport.rangeEnd == core_.songLength();
         if (move.stop) return move;
     }
     move.nextPage = pageStep >= pageSteps(slot);
@@ -167,11 +167,11 @@ int Sequencer::fadeLength() const {
     const int mode = core_.fadeOutMode;
     const int song = core_.songLength();
     int length = 0;
-    if (mode > 0 && mode != 10000) {
+    if (mode > 0 && mode != GrCore::fadeFromLastPoint) {
         length = mode * core_.stepsPerBeat() * core_.tempo() / 60;
     } else if (mode < 0) {
         length = -mode * core_.stepsPerBar();
-    } else if (mode == 10000) {
+    } else if (mode == GrCore::fadeFromLastPoint) {
         for (int slot = core_.pageSequence.top(); slot >= 0; --slot) {
             const GrPage& page = core_.pageOfSlot(slot);
             if (page.pointCount() == 0) continue;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "model/DrumKeys.h"
 #include "model/GrCore.h"
 #include "model/GrPage.h"
 #include "playback/Accompaniment.h"
@@ -16,8 +17,10 @@ struct PrecountSound {
     int velocity;
 };
 
-// Hi-hat, side stick, cowbell, claves, wood block, triangle.
-constexpr PrecountSound precountSounds[] = {{42, 85}, {37, 90}, {56, 90}, {75, 100}, {76, 100}, {80, 105}};
+constexpr PrecountSound precountSounds[] = {
+    {DrumKey::closedHihat, 85}, {DrumKey::sideStick, 90},      {DrumKey::cowbell, 90},
+    {DrumKey::claves, 100},     {DrumKey::highWoodBlock, 100}, {DrumKey::muteTriangle, 105},
+};
 
 int clampSound(int sound) { return std::clamp(sound, 0, 5); }
 

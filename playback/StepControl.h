@@ -166,6 +166,6 @@ private:
     bool precountRunning_ = false;
     bool precountCancelled_ = false;
     bool precountClickSounding_ = false;
-    int precountClickKey_ = 42;
+    int precountClickKey_ = 0;
     bool clickedPositionPending_ = false;
 };

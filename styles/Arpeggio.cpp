@@ -3,14 +3,18 @@
 #include "common/RandomSource.h"
 #include "model/GrAPoint.h"
 #include "model/GrCore.h"
+#include "model/GrPage.h"
 #include "styles/ChordVoicing.h"
 #include "styles/DrumRenderer.h"
 #include "styles/Instrument.h"
+#include "styles/LevelApplier.h"
 #include "styles/StyleFile.h"
 
 namespace {
 
 constexpr int tenorSaxProgram = 66;
+// The C the bass falls back to when its single note is no root.
+constexpr int bassRootKey = 48;
 
 int wrap(int value, int length) { return ((value % length) + length) % length; }
 
@@ -37,7 +41,7 @@ void Arpeggio::reset() {
     lowPlayed_ = false;
     hitStep_ = -1;
     hitLength_ = 0;
-    lastSectionMode_ = 0;
+    lastSectionMode_ = SectionMode::Normal;
     lastLayerOn_ = false;
     track_ = StyleTrack{};
     track_.type = StyleTrack::Bass;
@@ -74,66 +78,75 @@ void Arpeggio::renderStep(const RenderContext& context, Instrument& instrument, 
     pitchedStep(context, instrument, chordChanged, chordStarts, pointStarts, lastStepOfChord);
 }
 
-void Arpeggio::pitchedStep(const RenderContext& context, Instrument& instrument, bool a, bool b, bool c,
-                           bool last) {
+bool Arpeggio::layerSwitchOn(const GrAPoint& record, const StyleTrack& track) {
+    if (track.type == StyleTrack::Bass) return true;
+    // A track without a layer follows switch [c] here but fader [a] for its
+    // level (`LevelApplier::layerFactor`); the two rules are meant to differ.
+    if (track.abc == StyleTrack::LayerA) return record.oA;
+    if (track.abc == StyleTrack::LayerB) return record.oB;
+    return record.oC;
+}
+
+void Arpeggio::pitchedStep(const RenderContext& context, Instrument& instrument, bool chordChanged, bool chordStarts,
+                           bool pointStarts, bool lastStepOfChord) {
     const StyleArp& arp = track_.arp;
     if (arp.length < 1) return;
-    const int p = wrap(context.styleStep, arp.length);
+    const int patternStep = wrap(context.styleStep, arp.length);
     const int split = track_.splitKey();
     const bool bass = track_.type == StyleTrack::Bass;
     const GrAPoint& record = context.record;
 
-    int m = bass ? record.mBass : record.mChords;
-    if (instrument.program == tenorSaxProgram && m == 1) m = 2;
+    SectionMode mode = bass ? record.mBass : record.mChords;
+    // A tenor sax plays Sustain as Break.
+    if (instrument.program == tenorSaxProgram && mode == SectionMode::Sustain) mode = SectionMode::Break;
 
-    bool layerOn = true;
-    if (!bass) layerOn = track_.abc == 1 ? record.oA : track_.abc == 2 ? record.oB : record.oC;
+    const bool layerOn = layerSwitchOn(record, track_);
 
-    bool changed = m != lastSectionMode_ || layerOn != lastLayerOn_;
-    lastSectionMode_ = m;
+    bool partChanged = mode != lastSectionMode_ || layerOn != lastLayerOn_;
+    lastSectionMode_ = mode;
     lastLayerOn_ = layerOn;
     if (instrument.retrigger) {
         instrument.retrigger = false;
-        changed = true;
+        partChanged = true;
     }
     if (fresh_) {
         fresh_ = false;
-        changed = false;
+        partChanged = false;
     }
 
-    bool open = true;
-    if (track_.type > 1 && track_.mode != StyleTrack::Hit && track_.mode != StyleTrack::Inf) {
-        open = gateOpen(record.gateChoice, context.styleStep, context.style.stepsPerBeat, context.style.stepsPerBar);
+    bool gateOpenNow = true;
+    if (track_.type > StyleTrack::Bass && track_.mode != StyleTrack::Hit && track_.mode != StyleTrack::Inf) {
+        gateOpenNow =
+            gateOpen(record.gateChoice, context.styleStep, context.style.stepsPerBeat, context.style.stepsPerBar);
     }
 
-    const bool b0 = b;
-    if (a || changed) {
+    // A part change restarts the part as a chord change would; `chordStartedHere`
+    // keeps whether a chord really starts on this step.
+    const bool chordStartedHere = chordStarts;
+    if (chordChanged || partChanged) {
         instrument.stopAll(true);
         const bool held = track_.mode == StyleTrack::Sus || track_.mode == StyleTrack::Hit ||
                           track_.mode == StyleTrack::Inf;
-        if ((m == 0 && held) || m == 1) instrument.requestPedal();
-        a = true;
-        b = true;
+        if ((mode == SectionMode::Normal && held) || mode == SectionMode::Sustain) instrument.requestPedal();
+        chordChanged = true;
+        chordStarts = true;
     }
-    if (a) lowPlayed_ = false;
+    if (chordChanged) lowPlayed_ = false;
 
-    if ((m == 1 || m == 2) && !b && !c) return;
-    if (m == 2 && !c && !b0) return;
-    if (m == 3 || !layerOn) return;
+    const bool heldMode = mode == SectionMode::Sustain || mode == SectionMode::Break;
+    if (heldMode && !chordStarts && !pointStarts) return;
+    if (mode == SectionMode::Break && !pointStarts && !chordStartedHere) return;
+    if (mode == SectionMode::Off || !layerOn) return;
 
     notes_.clear();
-    if (m == 0 && open) {
-        collectNormal(context, p, split, a, b, last);
-    } else if (m == 1 || m == 2) {
-        collectHeld(context, m, split);
+    if (mode == SectionMode::Normal && gateOpenNow) {
+        collectNormal(context, patternStep, split, chordChanged, chordStarts, lastStepOfChord);
+    } else if (heldMode) {
+        collectHeld(context, mode, split);
     }
     if (notes_.empty()) return;
 
-    if (!bass) {
-        const GrSessionMix& mix = context.core.sessionMix;
-        const double layerLevel = track_.abc == 2 ? mix.mixB : track_.abc == 3 ? mix.mixC : mix.mixA;
-        if (layerLevel == 0.0) return;
-    }
+    if (LevelApplier::layerFactor(context.core.sessionMix, track_.type, track_.abc) == 0.0) return;
 
     for (const StyleNote& note : notes_) {
         if (note.key < split) {
@@ -149,15 +162,16 @@ void Arpeggio::pitchedStep(const RenderContext& context, Instrument& instrument,
     }
 }
 
-void Arpeggio::collectNormal(const RenderContext& context, int p, int split, bool a, bool b, bool last) {
+void Arpeggio::collectNormal(const RenderContext& context, int patternStep, int split, bool chordChanged,
+                             bool chordStarts, bool lastStepOfChord) {
     const StyleArp& arp = track_.arp;
-    const int mode = track_.mode;
+    const int trackMode = track_.mode;
 
-    if (mode == StyleTrack::On || mode == StyleTrack::Sus) {
+    if (trackMode == StyleTrack::On || trackMode == StyleTrack::Sus) {
         for (const StyleNote& note : arp.notes) {
-            if (note.pos == p) notes_.push_back(note);
+            if (note.pos == patternStep) notes_.push_back(note);
         }
-    } else if ((mode == StyleTrack::Hit && b) || (mode == StyleTrack::Inf && a)) {
+    } else if ((trackMode == StyleTrack::Hit && chordStarts) || (trackMode == StyleTrack::Inf && chordChanged)) {
         for (const StyleNote& note : arp.notes) {
             if (note.pos == 0) notes_.push_back(note);
         }
@@ -165,7 +179,7 @@ void Arpeggio::collectNormal(const RenderContext& context, int p, int split, boo
 
     // A sustained part that changes chord on a step without notes still
     // sounds the new chord.
-    if (track_.fillSusNotes && a && mode == StyleTrack::Sus && notes_.empty()) {
+    if (track_.fillSusNotes && chordChanged && trackMode == StyleTrack::Sus && notes_.empty()) {
         for (const StyleNote& note : arp.notes) {
             if (note.pos == 0) notes_.push_back(note);
         }
@@ -173,11 +187,11 @@ void Arpeggio::collectNormal(const RenderContext& context, int p, int split, boo
 
     // A chord start without a root in the low register within half a beat
     // gets the low notes of the pattern's start, so the bass names the chord.
-    if (track_.fillBassNotes && b && mode != StyleTrack::Inf) {
-        const int reach = p + context.core.stepsPerBeat() / 2;
+    if (track_.fillBassNotes && chordStarts && trackMode != StyleTrack::Inf) {
+        const int reach = patternStep + context.core.stepsPerBeat() / 2;
         bool fill = true;
         for (const StyleNote& note : arp.notes) {
-            if (note.key < split && note.pos >= p && note.pos <= reach) {
+            if (note.key < split && note.pos >= patternStep && note.pos <= reach) {
                 fill = note.key % 12 != 0;
                 break;
             }
@@ -193,28 +207,30 @@ void Arpeggio::collectNormal(const RenderContext& context, int p, int split, boo
     // The first bass note after a chord change is the root.
     if (!track_.fillBassNotes && track_.type == StyleTrack::Bass && !lowPlayed_ && notes_.size() == 1 &&
         notes_.front().key % 12 != 0) {
-        notes_.front().key = 48;
+        notes_.front().key = bassRootKey;
     }
 
     if (track_.type == StyleTrack::VoicedChords && track_.fillEmptyChords &&
-        (mode == StyleTrack::On || mode == StyleTrack::Sus)) {
-        addEmptyChordHit(context, p, b, last);
+        (trackMode == StyleTrack::On || trackMode == StyleTrack::Sus)) {
+        addEmptyChordHit(context, patternStep, chordStarts, lastStepOfChord);
     }
 }
 
-void Arpeggio::addEmptyChordHit(const RenderContext& context, int p, bool b, bool last) {
+void Arpeggio::addEmptyChordHit(const RenderContext& context, int patternStep, bool chordStarts,
+                                bool lastStepOfChord) {
     const GrCore& core = context.core;
     const int n = static_cast<int>(context.position + 0.5);
-    const int length = core.stepsPerBar() * core.currentChord.len / 48;
+    const int length = core.stepsPerBar() * core.currentChord.len / GrPage::ticksPerBar;
 
     // Pattern notes on a chord's last step would only clip into the next chord.
-    if (last) notes_.clear();
+    if (lastStepOfChord) notes_.clear();
 
-    if (b) {
+    if (chordStarts) {
         bool chordNote = false;
         for (const StyleNote& note : track_.arp.notes) {
-            if (p <= note.pos && note.pos < p + length && p + length != note.pos + 1 && note.key >= 60 &&
-                note.key <= 71) {
+            const bool withinChord = patternStep <= note.pos && note.pos < patternStep + length &&
+                                     patternStep + length != note.pos + 1;
+            if (withinChord && note.key >= 60 && note.key <= 71) {
                 chordNote = true;
                 break;
             }
@@ -234,11 +250,11 @@ void Arpeggio::addEmptyChordHit(const RenderContext& context, int p, bool b, boo
     if (hitStep_ == n) notes_.push_back(StyleNote{60, 90, 0, static_cast<double>(hitLength_)});
 }
 
-void Arpeggio::collectHeld(const RenderContext& context, int m, int split) {
+void Arpeggio::collectHeld(const RenderContext& context, SectionMode mode, int split) {
     const StyleArp& arp = track_.arp;
     for (const StyleNote& note : arp.firstLowNotes) notes_.push_back(note);
     if (track_.type == StyleTrack::Bass && notes_.size() == 1 && notes_.front().key % 12 != 0) {
-        notes_.front().key = 48;
+        notes_.front().key = bassRootKey;
     }
 
     if (arp.firstHighNotes.count() == 1) {
@@ -248,12 +264,12 @@ void Arpeggio::collectHeld(const RenderContext& context, int m, int split) {
         for (const StyleNote& high : arp.firstHighNotes) notes_.push_back(StyleNote{high.key, high.vel, 0, 1.0});
     }
 
-    const int percent = m == 1 ? track_.susVolume : track_.breakVolume;
+    const int percent = mode == SectionMode::Sustain ? track_.susVolume : track_.breakVolume;
     if (percent != 100) {
         for (StyleNote& note : notes_) note.vel = static_cast<int>(note.vel * percent * 0.01);
     }
 
-    if (m == 2) {
+    if (mode == SectionMode::Break) {
         const int beat = context.core.stepsPerBeat();
         for (StyleNote& note : notes_) {
             if (track_.breakLength >= 1) {

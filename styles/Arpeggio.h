@@ -2,11 +2,11 @@
 
 #include <vector>
 
+#include "model/GrAPoint.h"
 #include "styles/StyleNote.h"
 #include "styles/StyleTrack.h"
 
 class ChordVoicing;
-class GrAPoint;
 class GrCore;
 class Instrument;
 class RandomSource;
@@ -66,11 +66,17 @@ public:
     /// `stepsPerBeat` and `stepsPerBar`: which beats of the bar let chords through.
     static bool gateOpen(int gateChoice, int styleStep, int stepsPerBeat, int stepsPerBar);
 
+    /// Whether the arrangement's layer switch lets `track` play: always for
+    /// the bass; [a] or [b] for those layers, [c] for any other chord track.
+    static bool layerSwitchOn(const GrAPoint& record, const StyleTrack& track);
+
 private:
-    void pitchedStep(const RenderContext& context, Instrument& instrument, bool a, bool b, bool c, bool last);
-    void collectNormal(const RenderContext& context, int p, int split, bool a, bool b, bool last);
-    void collectHeld(const RenderContext& context, int m, int split);
-    void addEmptyChordHit(const RenderContext& context, int p, bool b, bool last);
+    void pitchedStep(const RenderContext& context, Instrument& instrument, bool chordChanged, bool chordStarts,
+                     bool pointStarts, bool lastStepOfChord);
+    void collectNormal(const RenderContext& context, int patternStep, int split, bool chordChanged, bool chordStarts,
+                       bool lastStepOfChord);
+    void collectHeld(const RenderContext& context, SectionMode mode, int split);
+    void addEmptyChordHit(const RenderContext& context, int patternStep, bool chordStarts, bool lastStepOfChord);
     void playPitched(const RenderContext& context, Instrument& instrument, int key, int velocity, double length,
                      bool low);
 
@@ -81,7 +87,7 @@ private:
     bool lowPlayed_ = false;
     int hitStep_ = -1;
     int hitLength_ = 0;
-    int lastSectionMode_ = 0;
+    SectionMode lastSectionMode_ = SectionMode::Normal;
     bool lastLayerOn_ = false;
     StyleTrack track_;
     /// The notes of the current step; cleared, never shrunk.

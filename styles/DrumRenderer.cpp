@@ -4,6 +4,7 @@
 #include <initializer_list>
 
 #include "common/RandomSource.h"
+#include "model/DrumKeys.h"
 #include "model/GrAPoint.h"
 #include "model/GrCore.h"
 #include "styles/Arpeggio.h"
@@ -12,7 +13,7 @@
 
 namespace {
 
-constexpr int crashKey = 49;
+// The automatic and page-start cymbal.
 constexpr int crashVelocity = 65;
 
 bool oneOf(int c, std::initializer_list<int> values) {
@@ -54,28 +55,14 @@ double DrumRenderer::hihatAccent(int c) {
     return accents[wrap(c, 4)];
 }
 
-bool DrumRenderer::cymbalOf(int cym, int& key, int& velocity) {
-    static constexpr int keys[8] = {0, 49, 57, 55, 51, 59, 53, 52};
-    static constexpr int velocities[8] = {0, 65, 63, 79, 79, 77, 77, 73};
-    if (cym == 0) return false;
-    if (cym < 0 || cym > 7) {
-        key = 49;
-        velocity = 70;
-        return true;
-    }
-    key = keys[cym];
-    velocity = velocities[cym];
-    return true;
-}
-
 void DrumRenderer::step(bool chordStarts, bool pointStarts, bool cymbalPoint) {
     cymbalStruck_ = false;
     cymbalStruck_ = cymbals(cymbalPoint);
 
     const GrAPoint& record = context_.record;
-    const int m = record.effectiveDrumMode();
+    const DrumMode mode = record.effectiveDrumMode();
 
-    if (m == 0) {
+    if (mode == DrumMode::Normal) {
         const StyleArp& arp = track_.arp;
         const int length = arp.length < 1 ? 16 : arp.length;
         const int p = wrap(context_.styleStep, length);
@@ -92,7 +79,7 @@ void DrumRenderer::step(bool chordStarts, bool pointStarts, bool cymbalPoint) {
             }
         }
         variations();
-    } else if (m == 1 && (chordStarts || pointStarts)) {
+    } else if (mode == DrumMode::Break && (chordStarts || pointStarts)) {
         for (const StyleNote& hit : track_.arp.breakHits) {
             if (record.drumNoteEnabled(hit.key)) drumNote(hit.key, hit.vel);
         }
@@ -105,10 +92,9 @@ bool DrumRenderer::cymbals(bool cymbalPoint) {
     bool pointStruck = false;
     bool muted = false;
     if (cymbalPoint && record.fillEnabled) {
-        int key = 0;
-        int velocity = 0;
-        if (cymbalOf(record.cym, key, velocity)) {
-            drumNote(key, velocity);
+        const CymbalHit hit = GrAPoint::cymbalHit(record.cym);
+        if (hit.note >= 0) {
+            drumNote(hit.note, hit.velocity);
             pointStruck = true;
         } else {
             muted = true;
@@ -119,7 +105,7 @@ bool DrumRenderer::cymbals(bool cymbalPoint) {
     if (core.autoCymbal && !pointStruck && !muted) {
         const int n = core.autoCymbal_nthBar != 0 ? core.autoCymbal_nthBar : context_.style.autoCymbal_nthBar;
         if (n > 0 && wrap(context_.styleStep, n * core.stepsPerBar()) == 0) {
-            drumNote(crashKey, crashVelocity);
+            drumNote(DrumKey::crash, crashVelocity);
             autoStruck = true;
         }
     }
@@ -128,7 +114,7 @@ bool DrumRenderer::cymbals(bool cymbalPoint) {
     // cymbal bar both strike, and the instrument retriggers the one crash.
     bool pageStruck = false;
     if (core.cymbalOnPageStart && !pointStruck && !muted && context_.pageStep == 0) {
-        drumNote(crashKey, crashVelocity);
+        drumNote(DrumKey::crash, crashVelocity);
         pageStruck = true;
     }
     return pointStruck || autoStruck || pageStruck;
@@ -143,31 +129,31 @@ void DrumRenderer::variations() {
     const GrAPoint& record = context_.record;
     if (record.kickChoice <= 0 && record.snareChoice <= 0 && record.hihatChoice <= 0) return;
 
-    const int a = std::max(context_.style.stepsPerBeat, 1);
-    const int b = std::max(context_.style.stepsPerBar, 1);
-    const int inBar = wrap(context_.styleStep, b);
-    const int beat = inBar / a;
-    const int u = inBar % a;
+    const int stepsPerBeat = std::max(context_.style.stepsPerBeat, 1);
+    const int stepsPerBar = std::max(context_.style.stepsPerBar, 1);
+    const int inBar = wrap(context_.styleStep, stepsPerBar);
+    const int beat = inBar / stepsPerBeat;
+    const int inBeat = inBar % stepsPerBeat;
 
     // Sixteenth positions inside the beat that this step stands for.
     int positions[2] = {0, 0};
     int count = 0;
-    if (a == 4) {
-        positions[count++] = u;
-    } else if (a == 8) {
-        if (u % 2 == 0) positions[count++] = u / 2;
-    } else if (a == 3) {
-        if (u == 2) {
+    if (stepsPerBeat == 4) {
+        positions[count++] = inBeat;
+    } else if (stepsPerBeat == 8) {
+        if (inBeat % 2 == 0) positions[count++] = inBeat / 2;
+    } else if (stepsPerBeat == 3) {
+        if (inBeat == 2) {
             positions[count++] = 2;
             positions[count++] = 3;
         } else {
-            positions[count++] = u;
+            positions[count++] = inBeat;
         }
-    } else if (a == 6) {
-        if (u == 0) positions[count++] = 0;
-        if (u == 2) positions[count++] = 1;
-        if (u == 3) positions[count++] = 2;
-        if (u == 5) positions[count++] = 3;
+    } else if (stepsPerBeat == 6) {
+        if (inBeat == 0) positions[count++] = 0;
+        if (inBeat == 2) positions[count++] = 1;
+        if (inBeat == 3) positions[count++] = 2;
+        if (inBeat == 5) positions[count++] = 3;
     }
 
     for (int i = 0; i < count; ++i) {
@@ -251,17 +237,23 @@ void DrumRenderer::snareSound(double f, int velocity) {
     const int d = velocity >= 0 ? velocity : static_cast<int>(f * track_.arp.snareVelocity);
     const int clap = static_cast<int>(d * 0.9);
     switch (choice) {
-        case 1: drumNote(40, d); break;
-        case 2: drumNote(38, d); break;
-        case 3: drumNote(37, d); break;
-        case 4: drumNote(40, d); drumNote(39, clap); break;
-        case 5: drumNote(38, d); drumNote(39, clap); break;
-        case 6: drumNote(39, d); break;
+        case 1: drumNote(DrumKey::electricSnare, d); break;
+        case 2: drumNote(DrumKey::acousticSnare, d); break;
+        case 3: drumNote(DrumKey::sideStick, d); break;
+        case 4: drumNote(DrumKey::electricSnare, d); drumNote(DrumKey::handClap, clap); break;
+        case 5: drumNote(DrumKey::acousticSnare, d); drumNote(DrumKey::handClap, clap); break;
+        case 6: drumNote(DrumKey::handClap, d); break;
         default: break;
     }
 }
 
 void DrumRenderer::hihatVariation(int v, int c) {
+    constexpr int closed = DrumKey::closedHihat;
+    constexpr int openHat = DrumKey::openHihat;
+    constexpr int pedal = DrumKey::pedalHihat;
+    constexpr int ride = DrumKey::ride;
+    constexpr int bell = DrumKey::rideBell;
+    constexpr int ride2 = DrumKey::ride2;
     const int h = track_.arp.hihatVelocity;
     const bool even = c % 2 == 0;
     const int e = static_cast<int>(hihatAccent(c) * h);
@@ -271,46 +263,46 @@ void DrumRenderer::hihatVariation(int v, int c) {
     const bool onBeat = c % 4 == 0;
     const bool offbeat = c % 4 == 2;
     switch (v) {
-        case 0: if (c == 0) drumNote(42, h); break;
-        case 1: if (onBeat) drumNote(42, h); break;
-        case 2: if (offbeat) drumNote(42, h); break;
-        case 3: if (even) drumNote(42, e); break;
-        case 4: if (even || c == 3) drumNote(42, e); break;
-        case 5: if (even || c == 15) drumNote(42, e); break;
-        case 6: drumNote(42, e); break;
-        case 7: if (oneOf(c, {2, 3, 6, 7, 10, 11, 14, 15})) drumNote(42, f); break;
-        case 8: if (oneOf(c, {2, 3, 6, 10, 11, 14})) drumNote(42, f); break;
-        case 9: if (oneOf(c, {2, 6, 10, 11, 14})) drumNote(42, f); break;
-        case 10: if (oneOf(c, {2, 6, 10, 13, 15})) drumNote(42, g); break;
-        case 11: if (even) drumNote(c == 10 ? 46 : 42, e); break;
-        case 12: if (even) drumNote(c == 14 ? 46 : 42, e); break;
+        case 0: if (c == 0) drumNote(closed, h); break;
+        case 1: if (onBeat) drumNote(closed, h); break;
+        case 2: if (offbeat) drumNote(closed, h); break;
+        case 3: if (even) drumNote(closed, e); break;
+        case 4: if (even || c == 3) drumNote(closed, e); break;
+        case 5: if (even || c == 15) drumNote(closed, e); break;
+        case 6: drumNote(closed, e); break;
+        case 7: if (oneOf(c, {2, 3, 6, 7, 10, 11, 14, 15})) drumNote(closed, f); break;
+        case 8: if (oneOf(c, {2, 3, 6, 10, 11, 14})) drumNote(closed, f); break;
+        case 9: if (oneOf(c, {2, 6, 10, 11, 14})) drumNote(closed, f); break;
+        case 10: if (oneOf(c, {2, 6, 10, 13, 15})) drumNote(closed, g); break;
+        case 11: if (even) drumNote(c == 10 ? openHat : closed, e); break;
+        case 12: if (even) drumNote(c == 14 ? openHat : closed, e); break;
         case 13:
-            if (onBeat) drumNote(42, h);
-            if (offbeat) drumNote(46, e);
+            if (onBeat) drumNote(closed, h);
+            if (offbeat) drumNote(openHat, e);
             break;
         case 14:
-            if (onBeat) drumNote(51, h);
-            if (offbeat) drumNote(44, k);
+            if (onBeat) drumNote(ride, h);
+            if (offbeat) drumNote(pedal, k);
             break;
         case 15:
-            if (onBeat) drumNote(53, h);
-            if (offbeat) drumNote(44, k);
+            if (onBeat) drumNote(bell, h);
+            if (offbeat) drumNote(pedal, k);
             break;
         case 16:
-            if (onBeat) drumNote(44, h);
-            if (offbeat) drumNote(51, h);
+            if (onBeat) drumNote(pedal, h);
+            if (offbeat) drumNote(ride, h);
             break;
         case 17:
-            if (onBeat) drumNote(44, h);
-            if (offbeat) drumNote(53, h);
+            if (onBeat) drumNote(pedal, h);
+            if (offbeat) drumNote(bell, h);
             break;
         case 18:
         case 19:
         case 20:
-            if (onBeat) drumNote(v == 20 ? 53 : 51, h);
+            if (onBeat) drumNote(v == 20 ? bell : ride, h);
             if (offbeat) {
-                drumNote(v == 19 ? 59 : 51, e);
-                drumNote(44, k);
+                drumNote(v == 19 ? ride2 : ride, e);
+                drumNote(pedal, k);
             }
             break;
         default: break;

@@ -19,9 +19,6 @@ public:
     static double kickSnareAccent(int c);
     /// Accent of sixteenth `c` within its beat for hi-hat variations.
     static double hihatAccent(int c);
-    /// Key and velocity struck by the cymbal type `cym` (1..7; other values
-    /// strike a crash at 70). False for 0, which mutes.
-    static bool cymbalOf(int cym, int& key, int& velocity);
 
 private:
     bool cymbals(bool cymbalPoint);

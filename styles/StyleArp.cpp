@@ -4,6 +4,7 @@
 #include <cmath>
 #include <initializer_list>
 
+#include "model/DrumKeys.h"
 #include "model/GrAPoint.h"
 
 namespace {
@@ -104,7 +105,7 @@ void StyleArp::analyse(int trackType, bool newDrumSet) {
     // changed its type never keeps values of its former role.
     kickNotes.clear();
     snareNotes.clear();
-    snareKey = 40;
+    snareKey = DrumKey::electricSnare;
     snareVelocity = 100;
     hihatVelocity = 80;
     breakHits.clear();
@@ -118,8 +119,10 @@ void StyleArp::analyse(int trackType, bool newDrumSet) {
         return;
     }
 
-    collectLoudest(notes, {35, 36}, hit(35, 100), kickNotes);
-    collectLoudest(notes, {37, 38, 39, 40}, hit(40, 100), snareNotes);
+    collectLoudest(notes, {DrumKey::acousticBassDrum, DrumKey::bassDrum}, hit(DrumKey::acousticBassDrum, 100),
+                   kickNotes);
+    collectLoudest(notes, {DrumKey::sideStick, DrumKey::acousticSnare, DrumKey::handClap, DrumKey::electricSnare},
+                   hit(DrumKey::electricSnare, 100), snareNotes);
     bool first = true;
     for (const StyleNote& note : snareNotes) {
         if (first || note.vel > snareVelocity) {
@@ -129,14 +132,21 @@ void StyleArp::analyse(int trackType, bool newDrumSet) {
         first = false;
     }
     int velocity = 0;
-    if (loudest(notes, {42, 46, 51, 53, 59}, velocity)) hihatVelocity = velocity;
+    if (loudest(notes, {DrumKey::closedHihat, DrumKey::openHihat, DrumKey::ride, DrumKey::rideBell, DrumKey::ride2},
+                velocity)) {
+        hihatVelocity = velocity;
+    }
 
     if (newDrumSet) {
-        if (loudest(notes, {35}, velocity)) breakHits.add(hit(35, velocity));
-        if (loudest(notes, {36}, velocity)) breakHits.add(hit(36, velocity));
-        if (loudest(notes, {42, 46, 44}, velocity)) {
-            const bool closed = firstNote(notes, [](int key) { return key == 42 || key == 46; }) != nullptr;
-            breakHits.add(hit(closed ? 42 : 44, velocity));
+        if (loudest(notes, {DrumKey::acousticBassDrum}, velocity)) {
+            breakHits.add(hit(DrumKey::acousticBassDrum, velocity));
+        }
+        if (loudest(notes, {DrumKey::bassDrum}, velocity)) breakHits.add(hit(DrumKey::bassDrum, velocity));
+        if (loudest(notes, {DrumKey::closedHihat, DrumKey::openHihat, DrumKey::pedalHihat}, velocity)) {
+            const bool closed = firstNote(notes, [](int key) {
+                                    return key == DrumKey::closedHihat || key == DrumKey::openHihat;
+                                }) != nullptr;
+            breakHits.add(hit(closed ? DrumKey::closedHihat : DrumKey::pedalHihat, velocity));
         }
         const StyleNote* ride = nullptr;
         for (const StyleNote& note : notes) {
@@ -147,9 +157,11 @@ void StyleArp::analyse(int trackType, bool newDrumSet) {
         const auto keep = [this](auto match) {
             if (const StyleNote* note = firstNote(notes, match)) breakHits.add(*note);
         };
-        keep([](int key) { return key == 35; });
-        keep([](int key) { return key == 36; });
-        keep([](int key) { return key == 42 || key == 44 || key == 46; });
+        keep([](int key) { return key == DrumKey::acousticBassDrum; });
+        keep([](int key) { return key == DrumKey::bassDrum; });
+        keep([](int key) {
+            return key == DrumKey::closedHihat || key == DrumKey::pedalHihat || key == DrumKey::openHihat;
+        });
         keep([](int key) { return GrAPoint::isRide(key); });
     }
     for (const StyleNote& note : notes) {

@@ -609,7 +609,11 @@ unsigned MainDisplay::applyPointCode(int code) {
                                              : code == 2 ? e.apointChoices.bassModes
                                              : code == 3 ? e.apointChoices.chordModes
                                                          : e.apointChoices.cymbalTypes;
-            int& value = code == 1 ? p.mDrums : code == 2 ? p.mBass : code == 3 ? p.mChords : p.cym;
+            // The menus list the modes in the order of their stored numbers.
+            const int value = code == 1   ? static_cast<int>(p.mDrums)
+                              : code == 2 ? static_cast<int>(p.mBass)
+                              : code == 3 ? static_cast<int>(p.mChords)
+                                          : p.cym;
             if (!popupMenu) return 0;
             const Rect r = selector_.itemRect(code);
             PopupRequest request;
@@ -621,7 +625,15 @@ unsigned MainDisplay::applyPointCode(int code) {
             const int chosen = popupMenu(request);
             if (chosen >= 0) dropDownOwner_ = Rect::none();
             if (chosen < 0 || chosen == value) return Everything;
-            value = chosen;
+            if (code == 1) {
+                p.mDrums = static_cast<DrumMode>(chosen);
+            } else if (code == 2) {
+                p.mBass = static_cast<SectionMode>(chosen);
+            } else if (code == 3) {
+                p.mChords = static_cast<SectionMode>(chosen);
+            } else {
+                p.cym = chosen;
+            }
             label = code == 1 ? "set drums mode" : code == 2 ? "set bass mode" : code == 3 ? "set chords mode" : "cymbal type";
             break;
         }
@@ -863,7 +875,7 @@ unsigned MainDisplay::applyIntent(const PressOutcome& out) {
             return ChordArea;
         case PressIntent::NextRepeatMode:
             if (!command(CommandId::CycleRepeatMode, {})) {
-                core.loopMode = (core.loopMode + 1) % 3;
+                core.loopMode = nextLoopMode(core.loopMode);
                 record("Select repeat mode", true);
             }
             return SessionPanel;

@@ -127,8 +127,8 @@ void MainDisplayPainter::drawSessionPanel(const MainDisplayModel& model, const D
     img_.drawText(fonts_, 44, 89, name, FontSpec{27, false}, text);
 
     static const char* const repeatNames[] = {"Repeat All", "Repeat Page", "Repeat Off"};
-    drawOptionBox(layout_.repeatField, repeatNames[core.loopMode >= 0 && core.loopMode <= 2 ? core.loopMode : 0], text,
-                  false);
+    const int repeat = static_cast<int>(core.loopMode);
+    drawOptionBox(layout_.repeatField, repeatNames[repeat >= 0 && repeat <= 2 ? repeat : 0], text, false);
     static const char* const precountNames[] = {"Off", "1", "2"};
     drawOptionBox(layout_.precountField,
                   std::string("Precount ") + precountNames[o.precountMode >= 0 && o.precountMode <= 2 ? o.precountMode : 0],

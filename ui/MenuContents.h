@@ -5,6 +5,7 @@
 
 #include "app/CommandId.h"
 #include "common/Llist.h"
+#include "model/GrCore.h"
 
 /// What a menu item does. The command layer maps each to its action.
 enum class MenuCommand {
@@ -85,7 +86,7 @@ struct MenuState {
     bool playing = false;
     bool loopSet = false;
     bool loopActive = false;
-    int repeatMode = 0;  ///< 0 Repeat All, 1 Repeat Page, 2 Repeat Off
+    LoopMode repeatMode = LoopMode::RepeatAll;
     bool visualizerShown = false;
     int visualizerKind = 0;
     bool showChordNotesInSelector = false;

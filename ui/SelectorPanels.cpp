@@ -215,14 +215,14 @@ void buildPoint(GrSelector& s, const MainLayout& layout, int diamondX, const GrA
     s.label(10, 5, "ARRANGEMENT", true);
     s.label(352, 5, "CYMBAL", true);
     s.label(10, 23, "Drums");
-    s.add({60, 21, 159, 37}, "*" + listEntry(c.drumModes, p.mDrums), 1, -2);
+    s.add({60, 21, 159, 37}, "*" + listEntry(c.drumModes, static_cast<int>(p.mDrums)), 1, -2);
     const char* const drumParts[] = {"k", "s", "h", "+"};
     const bool drumOn[] = {p.oKick, p.oSnare, p.oHihat, p.oPerc};
     for (int i = 0; i < 4; ++i) s.add({165 + i * 24, 21, 186 + i * 24, 37}, std::string("@") + drumParts[i], 11 + i, -1, drumOn[i]);
     s.label(10, 42, "Bass");
-    s.add({60, 40, 159, 56}, "*" + listEntry(c.bassModes, p.mBass), 2, -2);
+    s.add({60, 40, 159, 56}, "*" + listEntry(c.bassModes, static_cast<int>(p.mBass)), 2, -2);
     s.label(10, 61, "Chords");
-    s.add({60, 59, 159, 75}, "*" + listEntry(c.chordModes, p.mChords), 3, -2);
+    s.add({60, 59, 159, 75}, "*" + listEntry(c.chordModes, static_cast<int>(p.mChords)), 3, -2);
     const char* const layers[] = {" a ", " b ", " c "};
     const bool layerOn[] = {p.oA, p.oB, p.oC};
     for (int i = 0; i < 3; ++i) s.add({165 + i * 24, 59, 186 + i * 24, 75}, std::string("@") + layers[i], 31 + i, -1, layerOn[i]);

@@ -193,7 +193,7 @@ void WindowDialogs::closeDialog() {
 
 std::string WindowDialogs::fadeOutText(int mode) {
     if (mode == 0) return "Off";
-    if (mode == 10000) return "From last arrangement point";
+    if (mode == GrCore::fadeFromLastPoint) return "From last arrangement point";
     if (mode > 0) return std::to_string(mode) + " sec";
     const int bars = -mode;
     return std::to_string(bars) + " bar" + (bars >= 2 ? "s" : "");

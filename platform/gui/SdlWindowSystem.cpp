@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/gui/SdlWindow.h"
+#include "ui/TFmain.h"
 #include "ui/toolkit/KeyCodes.h"
 
 namespace {
@@ -51,7 +52,7 @@ SdlWindowSystem::SdlWindowSystem(double scaleSetting) {
         SDL_Rect bounds{0, 0, 0, 0};
         SDL_GetDisplayBounds(0, &bounds);
         if (SDL_GetDisplayDPI(0, &ddpi, &hdpi, &vdpi) != 0) hdpi = 96;
-        scale_ = DisplayScale::automatic(hdpi, bounds.w, bounds.h, 1243, 614);
+        scale_ = DisplayScale::automatic(hdpi, bounds.w, bounds.h, TFmain::wideWidth, TFmain::clientHeight);
     }
     cursors_.assign(7, nullptr);
 }

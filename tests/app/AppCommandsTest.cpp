@@ -199,10 +199,10 @@ TEST_F(AppCommandsTest, EveryEditRecordsOneLabelledStepThatUndoes) {
          },
          "Reset volume levels",
          [](Fixture& f) { return f.app->core.sessionMix.volBass == 0.8 && f.app->core.sessionMix.mixKick == 0.5; }},
-        {"repeat cycles", C::CycleRepeatMode, {}, [](Fixture& f) { f.app->core.loopMode = 2; }, "Select repeat mode",
-         [](Fixture& f) { return f.app->core.loopMode == 0; }},
+        {"repeat cycles", C::CycleRepeatMode, {}, [](Fixture& f) { f.app->core.loopMode = LoopMode::RepeatOff; }, "Select repeat mode",
+         [](Fixture& f) { return f.app->core.loopMode == LoopMode::RepeatAll; }},
         {"repeat page", C::RepeatPage, {}, nullptr, "Select repeat mode",
-         [](Fixture& f) { return f.app->core.loopMode == 1; }},
+         [](Fixture& f) { return f.app->core.loopMode == LoopMode::RepeatPage; }},
         {"activate loop", C::ToggleLoop, {},
          [](Fixture& f) {
              f.app->core.loopStart = 1;
@@ -241,18 +241,18 @@ TEST_F(AppCommandsTest, EveryEditRecordsOneLabelledStepThatUndoes) {
          [](Fixture& f) { return !f.shownPage().pointAt(0).fillEnabled; }},
         {"point mode", C::EditArrangementPoint, {48, static_cast<int>(PointEdit::BassMode), 3},
          [](Fixture& f) { f.shownPage().addPoint(48); }, "Arrangement Point: set bass mode",
-         [](Fixture& f) { return f.shownPage().pointAt(0).mBass == 3; }},
+         [](Fixture& f) { return f.shownPage().pointAt(0).mBass == SectionMode::Off; }},
         {"cut point", C::CutArrangementPoint, {48, 0, 0}, [](Fixture& f) { f.shownPage().addPoint(48); },
          "Cut arrangement point",
          [](Fixture& f) { return f.shownPage().pointCount() == 0 && f.commands->pointClipboardFull; }},
         {"paste point", C::PasteArrangementPoint, {96, 0, 0},
          [](Fixture& f) {
              GrAPoint p(48);
-             p.mDrums = 1;
+             p.mDrums = DrumMode::Break;
              f.shownPage().replacePoint(f.shownPage().addPoint(48), p);
              f.commands->run(C::CopyArrangementPoint, {48, 0, 0});
          },
-         "Paste arrangement point", [](Fixture& f) { return f.shownPage().pointAt(1).mDrums == 1; }},
+         "Paste arrangement point", [](Fixture& f) { return f.shownPage().pointAt(1).mDrums == DrumMode::Break; }},
         {"preset on a new point", C::ArrangementPreset, {144, 3, 0}, nullptr,
          "Add arrangement point (select preset)",
          [](Fixture& f) { return f.shownPage().findPoint(144) == 0 && f.shownPage().pointAt(0).matchesPreset(3); }},
@@ -261,25 +261,25 @@ TEST_F(AppCommandsTest, EveryEditRecordsOneLabelledStepThatUndoes) {
         {"move point", C::MoveArrangementPoint, {48, 96, 0},
          [](Fixture& f) {
              GrAPoint p(48);
-             p.mDrums = 1;
+             p.mDrums = DrumMode::Break;
              f.shownPage().replacePoint(f.shownPage().addPoint(48), p);
          },
          "Move arrangement point",
          [](Fixture& f) {
              const GrPage& p = f.shownPage();
-             return p.pointCount() == 1 && p.findPoint(96) == 0 && p.pointRef(0).mDrums == 1;
+             return p.pointCount() == 1 && p.findPoint(96) == 0 && p.pointRef(0).mDrums == DrumMode::Break;
          }},
         {"move point over another", C::MoveArrangementPoint, {96, 48, 0},
          [](Fixture& f) {
              GrAPoint p(96);
-             p.mBass = 2;
+             p.mBass = SectionMode::Break;
              f.shownPage().addPoint(48);
              f.shownPage().replacePoint(f.shownPage().addPoint(96), p);
          },
          "Move (overwrite) arrangement point",
          [](Fixture& f) {
              const GrPage& p = f.shownPage();
-             return p.pointCount() == 1 && p.findPoint(48) == 0 && p.pointRef(0).mBass == 2;
+             return p.pointCount() == 1 && p.findPoint(48) == 0 && p.pointRef(0).mBass == SectionMode::Break;
          }},
         {"copy point", C::CopyArrangementPointTo, {48, 144, 0},
          [](Fixture& f) {
@@ -527,7 +527,7 @@ TEST_F(AppCommandsTest, EnabledAndCheckedFollowTheSession) {
              f.app->core.loopStart = 0;
              f.app->core.loopEnd = 1;
              f.app->core.loopRegionActive = true;
-             f.app->core.loopMode = 2;
+             f.app->core.loopMode = LoopMode::RepeatOff;
              f.app->recentFiles.addRecent("/tmp/a.grs");
              f.app->core.pageSequence.remove(1);
              f.app->options.visualizeNotes = false;
@@ -544,7 +544,7 @@ TEST_F(AppCommandsTest, EnabledAndCheckedFollowTheSession) {
              f.app->recentFiles.removeRecent("/tmp/a.grs");
              f.app->options.visualizeNotes = true;
              f.app->options.visualizeMode = 0;
-             f.app->core.loopMode = 1;
+             f.app->core.loopMode = LoopMode::RepeatPage;
              f.app->transport.playFromStart();
          },
          {"@Undo|Ctrl+Z", "@Redo|Ctrl+Y", "@Clear Page", "@Cut Chords|Ctrl+X", "@Paste Chords|Ctrl+V",

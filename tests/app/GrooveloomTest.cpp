@@ -135,7 +135,7 @@ TEST_F(GrooveloomTest, NoNoteHangsAfterAnyWayOfStoppingOrJumping) {
         {"stop", [](Grooveloom& a) { a.transport.togglePlayback(); }, true, false},
         {"locate", [](Grooveloom& a) { a.transport.locate(40, false); }, true, true},
         {"style change", [](Grooveloom& a) { a.applyStyle(a.styles.styleAt(a.styles.count() - 1).styleNumber, true, false, true); }, false, true},
-        {"end of song", [](Grooveloom& a) { a.core.loopMode = 2; }, false, false},
+        {"end of song", [](Grooveloom& a) { a.core.loopMode = LoopMode::RepeatOff; }, false, false},
         {"new session", [](Grooveloom& a) { a.newSession(true); }, true, false},
         {"undo", [](Grooveloom& a) { a.history.reset("[New session]"); a.history.record("Transpose"); a.history.undo(); }, true, false},
     };
@@ -272,7 +272,7 @@ TEST_F(GrooveloomTest, ExitEndsEverySoundingNote) {
 }
 
 TEST_F(GrooveloomTest, RunHeadlessStopsAtTheSongEndInRepeatOff) {
-    app->core.loopMode = 2;
+    app->core.loopMode = LoopMode::RepeatOff;
     app->transport.playFromStart();
     const std::uint32_t start = clock.nowMs();
     app->runHeadless(0);

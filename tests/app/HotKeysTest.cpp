@@ -55,7 +55,7 @@ TEST_F(HotKeysTest, EveryKeyOfTheMapDoesItsCommand) {
         {"- on the pad", key(HotKeyCode::numpadSubtract), nullptr, [](HotKeysTest& f) { return f.app->core.tempo() == 99; }},
         {"Up", key(HotKeyCode::up), nullptr, [](HotKeysTest& f) { return f.app->core.key == 1; }},
         {"Down", key(HotKeyCode::down), nullptr, [](HotKeysTest& f) { return f.app->core.key == 11; }},
-        {"R", key('R'), nullptr, [](HotKeysTest& f) { return f.app->core.loopMode == 1; }},
+        {"R", key('R'), nullptr, [](HotKeysTest& f) { return f.app->core.loopMode == LoopMode::RepeatPage; }},
         {"L", key('L'), loopSet, [](HotKeysTest& f) { return f.app->core.loopRegionActive; }},
         {"Ctrl+L does nothing", key('L', true), loopSet, [](HotKeysTest& f) { return !f.app->core.loopRegionActive; }},
         {"C clears the loop", key('C'), loopSet, [](HotKeysTest& f) { return f.app->core.loopStart == -1; }},
@@ -126,7 +126,7 @@ TEST_F(HotKeysTest, EveryKeyOfTheMapDoesItsCommand) {
         app->options.precountMode = 0;
         app->core.setTempo(100);
         app->core.key = 0;
-        app->core.loopMode = 0;
+        app->core.loopMode = LoopMode::RepeatAll;
         app->core.muted = false;
         app->history.reset("[New session]");
         prompts = ScriptedPrompts{};

@@ -46,7 +46,7 @@ protected:
     void TearDown() override { fs::remove_all(dir); }
 
     /// A session of `bars` one-bar chords in the style numbered `style`.
-    std::string writeSession(int bars, int loopMode, int tempo, int style = 10) {
+    std::string writeSession(int bars, LoopMode loopMode, int tempo, int style = 10) {
         GrCore core;
         core.pages[0].clear();
         for (int i = 0; i < bars; ++i) core.pages[0].addChord(GrChord(i * 5, 0, 0, GrChord::noBass, false, 48));
@@ -93,7 +93,7 @@ protected:
 };
 
 TEST_F(PlayCommandTest, RepeatOffPlaysTheSongOnceAndTracesEveryMessage) {
-    const std::string session = writeSession(2, 2, 220);
+    const std::string session = writeSession(2, LoopMode::RepeatOff, 220);
     std::ostringstream out, err;
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(runPlayCommand(playLine(session), paths, out, err, PlayEnvironment{}), 0) << err.str();
@@ -124,7 +124,7 @@ TEST_F(PlayCommandTest, PlaysOnceThroughUnlessTheSessionsRepeatModeIsKept) {
     GrCore core;
     core.pages[0].clear();
     core.pages[0].addChord(GrChord(0, 0, 0, GrChord::noBass, false, 96));
-    core.loopMode = 0;
+    core.loopMode = LoopMode::RepeatAll;
     core.loopStart = 0;
     core.loopEnd = 0;
     core.loopRegionActive = true;
@@ -166,7 +166,7 @@ TEST(FindDeviceTest, NumbersAndNamesAsTheListShowsThem) {
 }
 
 TEST_F(PlayCommandTest, SecondsLimitAStyleChangeAndATempo) {
-    const std::string session = writeSession(4, 0, 120);
+    const std::string session = writeSession(4, LoopMode::RepeatAll, 120);
     CommandLine line = playLine(session);
     line.seconds = 1.0;
     line.tempo = 200;
@@ -182,7 +182,7 @@ TEST_F(PlayCommandTest, SecondsLimitAStyleChangeAndATempo) {
 }
 
 TEST_F(PlayCommandTest, BadRequestsAreReportedWithStatusOne) {
-    const std::string session = writeSession(1, 2, 120);
+    const std::string session = writeSession(1, LoopMode::RepeatOff, 120);
     struct Case { const char* name; std::function<void(CommandLine&)> change; const char* message; };
     const Case cases[] = {
         {"missing session", [this](CommandLine& l) { l.sessionPath = (dir / "nothing.grs").string(); }, "File not found."},
@@ -207,7 +207,7 @@ TEST_F(PlayCommandTest, BadRequestsAreReportedWithStatusOne) {
 }
 
 TEST_F(PlayCommandTest, StopSignalsStopTheProgramCleanly) {
-    const std::string session = writeSession(4, 0, 160);
+    const std::string session = writeSession(4, LoopMode::RepeatAll, 160);
     const std::string trace = (dir / "trace.txt").string();
     const char* argv[] = {GL_GROOVELOOM_EXE, "--play", session.c_str(), "--device", "none", "--trace-midi",
                           trace.c_str(), "--data-dir", GL_SOURCE_DATA_DIR, "--config-dir", paths.configDir.c_str(),

@@ -258,7 +258,7 @@ TEST(SessionFileTest, ReadingRulesForOldAndOddFiles) {
         std::string version;
         ASSERT_TRUE(SessionFile::readText(core, sessionWith(c.body), version));
         EXPECT_EQ(version, c.version);
-        EXPECT_EQ(core.loopMode, c.loopMode);
+        EXPECT_EQ(static_cast<int>(core.loopMode), c.loopMode);
         EXPECT_EQ(core.loopRegionActive, c.loopRegionActive);
         EXPECT_EQ(core.tempo(), c.tempo);
     }
@@ -450,8 +450,8 @@ TEST(SessionFileTest, ValuesBeyondTheModelsLimitsAreKeptWithinThemOnReading) {
     EXPECT_EQ(page.chordAt(0).inversion, 3);
     ASSERT_EQ(page.pointCount(), 1) << "one point per position";
     EXPECT_EQ(page.pointAt(0).pos, GrPage::maxTicks - 1);
-    EXPECT_EQ(page.pointAt(0).mDrums, 0);
-    EXPECT_EQ(page.pointAt(0).mBass, 0);
+    EXPECT_EQ(page.pointAt(0).mDrums, DrumMode::Normal);
+    EXPECT_EQ(page.pointAt(0).mBass, SectionMode::Normal);
     EXPECT_EQ(page.pointAt(0).gateChoice, 0);
     ASSERT_EQ(core.pages[1].chordCount(), 1);
     EXPECT_EQ(core.pages[1].chordAt(0).len, 1);

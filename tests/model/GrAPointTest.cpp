@@ -77,11 +77,11 @@ TEST(GrAPointTest, IsDefaultLooksAtEachSection) {
         void (*change)(GrAPoint&);
         bool drums, bass, chords;
     } cases[] = {
-        {"drum mode", [](GrAPoint& p) { p.mDrums = 1; }, false, true, true},
+        {"drum mode", [](GrAPoint& p) { p.mDrums = DrumMode::Break; }, false, true, true},
         {"kick switch", [](GrAPoint& p) { p.oKick = false; }, false, true, true},
         {"hi-hat choice", [](GrAPoint& p) { p.hihatChoice = 3; }, false, true, true},
         {"snare sound", [](GrAPoint& p) { p.snareSoundChoice = 1; }, false, true, true},
-        {"bass mode", [](GrAPoint& p) { p.mBass = 3; }, true, false, true},
+        {"bass mode", [](GrAPoint& p) { p.mBass = SectionMode::Off; }, true, false, true},
         {"chord layer", [](GrAPoint& p) { p.oB = false; }, true, true, false},
         {"gate", [](GrAPoint& p) { p.gateChoice = 2; }, true, true, false},
         {"cymbal", [](GrAPoint& p) { p.cym = 0; }, true, true, true},
@@ -124,9 +124,9 @@ TEST(GrAPointTest, PresetsSetModesSwitchesAndCymbal) {
         point.oC = false;
         point.kickChoice = 4;
         point.applyPreset(c.preset);
-        EXPECT_EQ(point.mDrums, c.drums);
-        EXPECT_EQ(point.mBass, c.bass);
-        EXPECT_EQ(point.mChords, c.chords);
+        EXPECT_EQ(static_cast<int>(point.mDrums), c.drums);
+        EXPECT_EQ(static_cast<int>(point.mBass), c.bass);
+        EXPECT_EQ(static_cast<int>(point.mChords), c.chords);
         EXPECT_TRUE(point.oC);
         EXPECT_TRUE(point.fillEnabled);
         EXPECT_FALSE(point.arrangeEnabled);
@@ -192,16 +192,16 @@ TEST(GrAPointTest, CymbalTypesStrikeTheirNotes) {
 TEST(GrAPointTest, DrumModesOutsideTheListPlayNormally) {
     GrAPoint point;
     for (int mode : {0, 1, 2}) {
-        point.mDrums = mode;
-        EXPECT_EQ(point.effectiveDrumMode(), mode);
+        point.mDrums = static_cast<DrumMode>(mode);
+        EXPECT_EQ(point.effectiveDrumMode(), point.mDrums);
     }
-    point.mDrums = 5;
-    EXPECT_EQ(point.effectiveDrumMode(), 0);
+    point.mDrums = static_cast<DrumMode>(5);
+    EXPECT_EQ(point.effectiveDrumMode(), DrumMode::Normal);
 }
 
 TEST(GrAPointTest, ExchangeWritesStoredKeysOnlyAndReadsMissingOnesAsBefore) {
     GrAPoint point(36);
-    point.mBass = 2;
+    point.mBass = SectionMode::Break;
     point.oB = false;
     point.cym = 7;
     point.prePos = 24;
@@ -213,7 +213,7 @@ TEST(GrAPointTest, ExchangeWritesStoredKeysOnlyAndReadsMissingOnesAsBefore) {
     GrAPoint read(0);
     ASSERT_TRUE(loadFromText(read, "p", "<p>\npos=60\nmDrums=5\noKick=false\n</p>\n"));
     EXPECT_EQ(read.pos, 60);
-    EXPECT_EQ(read.mDrums, 5);
+    EXPECT_EQ(static_cast<int>(read.mDrums), 5);
     EXPECT_FALSE(read.oKick);
     EXPECT_EQ(read.cym, 1);
     EXPECT_EQ(read.kickChoice, 0);

@@ -150,7 +150,7 @@ TEST(GrCoreTest, NewSessionHasOneBarOfCMajorAndTheOptionDefaults) {
     core.tempoLock = true;
     core.setTempo(200);
     core.pages[5].addChord(GrChord{}, -1);
-    core.loopMode = 2;
+    core.loopMode = LoopMode::RepeatOff;
     core.sessionLinks[2] = "x";
     core.newSession(NewSessionDefaults{});
     EXPECT_DOUBLE_EQ(core.masterVolume, 0.3);
@@ -159,7 +159,7 @@ TEST(GrCoreTest, NewSessionHasOneBarOfCMajorAndTheOptionDefaults) {
     EXPECT_EQ(core.tempo(), 120);
     EXPECT_DOUBLE_EQ(core.tempoSlider(), 0.5);
     EXPECT_EQ(core.pages[5].chordCount(), 0);
-    EXPECT_EQ(core.loopMode, 0);
+    EXPECT_EQ(core.loopMode, LoopMode::RepeatAll);
     EXPECT_EQ(core.sessionLinks[2], "");
     EXPECT_EQ(core.sharpFlatMode, 0);
 }

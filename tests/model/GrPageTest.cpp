@@ -136,9 +136,9 @@ TEST(GrPageTest, PointsStaySortedAndUnique) {
     EXPECT_EQ(page.findPoint(95), -1);
     EXPECT_EQ(page.pointAt(5).pos, 0);
     GrAPoint changed = page.pointAt(1);
-    changed.mBass = 3;
+    changed.mBass = SectionMode::Off;
     page.replacePoint(1, changed);
-    EXPECT_EQ(page.pointAt(1).mBass, 3);
+    EXPECT_EQ(page.pointAt(1).mBass, SectionMode::Off);
     page.removePoint(0);
     EXPECT_EQ(pointsOf(page), (std::vector<int>{48, 96}));
     EXPECT_FALSE(page.isEmpty());
@@ -149,7 +149,7 @@ TEST(GrPageTest, ClearAndSetContent) {
     page.toggleZoom();
     ASSERT_EQ(page.pageZoom(), 16);
     GrAPoint active(300);
-    active.mBass = 2;
+    active.mBass = SectionMode::Break;
     page.clear(active);
     EXPECT_TRUE(page.isEmpty());
     EXPECT_EQ(page.pageZoom(), 8);
@@ -166,7 +166,7 @@ TEST(GrPageTest, ClearAndSetContent) {
     twoBars.add(GrChord(1));
     twoBars.add(GrChord(2));
     page.addPoint(0);
-    active.mChords = 1;
+    active.mChords = SectionMode::Sustain;
     page.setContent(twoBars, true, active);
     EXPECT_EQ(page.pageZoom(), 8);
     EXPECT_EQ(page.pointCount(), 0);
@@ -500,7 +500,7 @@ TEST(GrPageTest, WrittenPageReadsBackEqual) {
     GrPage original = pageOf({12, 36, 96}, {0, 60});
     original.toggleZoom();
     GrAPoint point = original.pointAt(1);
-    point.mDrums = 1;
+    point.mDrums = DrumMode::Break;
     point.oA = false;
     original.replacePoint(1, point);
     const std::string text = saveToText(original, "pg");

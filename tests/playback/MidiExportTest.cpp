@@ -207,7 +207,7 @@ TEST_F(MidiExportTest, SettingsAreCapturedAtTimeZeroWithTheNormalizedLevel) {
 }
 
 TEST_F(MidiExportTest, TrackNamesTheFileSettingsAndTheRestoredState) {
-    core.loopMode = 2;
+    core.loopMode = LoopMode::RepeatOff;
     core.setTempo(90);
     bool reapplied = false;
     exporter.reapplyStyle = [&] { reapplied = true; };
@@ -219,7 +219,7 @@ TEST_F(MidiExportTest, TrackNamesTheFileSettingsAndTheRestoredState) {
     EXPECT_EQ(song.trackNames.get(1), (MidiFileTrackName{1, "Electric Bass - Finger"}));
     EXPECT_EQ(song.file, (MidiFileSettings{1, 90, 4, false, false}));
     EXPECT_DOUBLE_EQ(song.secondsPerEighth, 60.0 / (90 * 4 * 8));
-    EXPECT_EQ(core.loopMode, 2);
+    EXPECT_EQ(core.loopMode, LoopMode::RepeatOff);
     EXPECT_TRUE(reapplied);
     EXPECT_FALSE(midi.capturing);
     EXPECT_TRUE(midi.events.empty());
@@ -228,7 +228,7 @@ TEST_F(MidiExportTest, TrackNamesTheFileSettingsAndTheRestoredState) {
 }
 
 TEST_F(MidiExportTest, RepeatOffIsExportedAsTheWholeSongOnce) {
-    core.loopMode = 2;
+    core.loopMode = LoopMode::RepeatOff;
     core.pageSequence.add(0);  // four bars
     const RenderedSong song = render(plain());
     EXPECT_EQ(noteOnTimes(song, 1).size(), 64u);

@@ -58,7 +58,7 @@ TEST_F(SequencerTest, WithoutStyleRestartTheStyleStepRunsOnAcrossPages) {
 }
 
 TEST_F(SequencerTest, RepeatPageStaysOnThePlayingPage) {
-    rig.core.loopMode = 1;
+    rig.core.loopMode = LoopMode::RepeatPage;
     EXPECT_EQ(play(64, 130), concat({range(64, 128), range(64, 128), range(64, 66)}));
 }
 
@@ -73,7 +73,7 @@ TEST_F(SequencerTest, PageHoldRepeatsThePageWhateverTheMode) {
 }
 
 TEST_F(SequencerTest, RepeatOffStopsAtTheEndOnTheLastPage) {
-    rig.core.loopMode = 2;
+    rig.core.loopMode = LoopMode::RepeatOff;
     const std::vector<int> positions = play(192, 1000);
     EXPECT_EQ(positions, range(192, 256));
     EXPECT_FALSE(rig.transport.running());
@@ -84,7 +84,7 @@ TEST_F(SequencerTest, RepeatOffStopsAtTheEndOnTheLastPage) {
 TEST_F(SequencerTest, EndOfStepDecidesWhereThePlayHeadGoesWithoutMovingIt) {
     struct Case {
         const char* name;
-        int loopMode;
+        LoopMode loopMode;
         bool loopRegion;  // bars 2..5, steps [32, 96)
         int slot;
         int pageStep;
@@ -92,12 +92,12 @@ TEST_F(SequencerTest, EndOfStepDecidesWhereThePlayHeadGoesWithoutMovingIt) {
         StepMove expected;  // wrap to, stop, next page
     };
     const Case cases[] = {
-        {"inside the page", 0, false, 0, 10, {0, 256}, {std::nullopt, false, false}},
-        {"past the page", 0, false, 0, 64, {0, 256}, {std::nullopt, false, true}},
-        {"song end, repeat all", 0, false, 3, 64, {0, 256}, {0, false, false}},
-        {"song end, repeat off", 2, false, 3, 64, {0, 256}, {0, true, false}},
-        {"loop end, repeat off", 2, true, 1, 32, {32, 96}, {32, false, false}},
-        {"page end, repeat page", 1, false, 2, 64, {128, 192}, {128, false, false}},
+        {"inside the page", LoopMode::RepeatAll, false, 0, 10, {0, 256}, {std::nullopt, false, false}},
+        {"past the page", LoopMode::RepeatAll, false, 0, 64, {0, 256}, {std::nullopt, false, true}},
+        {"song end, repeat all", LoopMode::RepeatAll, false, 3, 64, {0, 256}, {0, false, false}},
+        {"song end, repeat off", LoopMode::RepeatOff, false, 3, 64, {0, 256}, {0, true, false}},
+        {"loop end, repeat off", LoopMode::RepeatOff, true, 1, 32, {32, 96}, {32, false, false}},
+        {"page end, repeat page", LoopMode::RepeatPage, false, 2, 64, {128, 192}, {128, false, false}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -119,11 +119,11 @@ TEST_F(SequencerTest, LoopRegionTakesEffectOnlyBeforeItsEnd) {
     rig.core.loopStart = 4;
     rig.core.loopEnd = 7;
     rig.core.loopRegionActive = true;
-    struct Case { const char* name; int mode; int start; std::vector<int> expected; };
+    struct Case { const char* name; LoopMode mode; int start; std::vector<int> expected; };
     const Case cases[] = {
-        {"from the start", 0, 0, concat({range(0, 128), range(64, 128), range(64, 70)})},
-        {"after the loop", 0, 160, concat({range(160, 256), range(0, 128), range(64, 70)})},
-        {"repeat off keeps looping", 2, 0, concat({range(0, 128), range(64, 128), range(64, 70)})},
+        {"from the start", LoopMode::RepeatAll, 0, concat({range(0, 128), range(64, 128), range(64, 70)})},
+        {"after the loop", LoopMode::RepeatAll, 160, concat({range(160, 256), range(0, 128), range(64, 70)})},
+        {"repeat off keeps looping", LoopMode::RepeatOff, 0, concat({range(0, 128), range(64, 128), range(64, 70)})},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -192,21 +192,21 @@ TEST_F(SequencerTest, ChordFlagsFollowTheChords) {
 TEST_F(SequencerTest, ArrangingPointsReachedOnABeatTakeOver) {
     const int index = rig.core.pages[0].addPoint(24);  // beat 3 of bar 1
     GrAPoint point = rig.core.pages[0].pointAt(index);
-    point.mBass = 2;
+    point.mBass = SectionMode::Break;
     point.cym = 4;
     rig.core.pages[0].replacePoint(index, point);
     play(0, 12);
     EXPECT_TRUE(rig.band.steps[8].pointStarts);
     EXPECT_TRUE(rig.band.steps[8].cymbalPoint);
     EXPECT_FALSE(rig.band.steps[7].pointStarts);
-    EXPECT_EQ(rig.activePoint.mBass, 2);
+    EXPECT_EQ(rig.activePoint.mBass, SectionMode::Break);
     EXPECT_EQ(rig.activePoint.cym, 4);
 
     // Locating before the point resets the record; after it, recomputes it.
     rig.transport.locate(4, false);
-    EXPECT_EQ(rig.activePoint.mBass, 0);
+    EXPECT_EQ(rig.activePoint.mBass, SectionMode::Normal);
     rig.transport.locate(10, false);
-    EXPECT_EQ(rig.activePoint.mBass, 2);
+    EXPECT_EQ(rig.activePoint.mBass, SectionMode::Break);
     EXPECT_EQ(rig.activePoint.pos, 24);
 }
 
@@ -225,7 +225,7 @@ TEST_F(SequencerTest, BrokenSessionsPlayWithoutHanging) {
             PlaybackRig r;
             for (int page = 0; page < 2; ++page) r.fillPage(page, 2);
             r.setSequence({0, 1});
-            r.core.loopMode = mode;
+            r.core.loopMode = static_cast<LoopMode>(mode);
             c.damage(r.core);
             r.transport.startAt(0, true, false);
             r.run(60000);

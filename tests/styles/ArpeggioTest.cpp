@@ -129,7 +129,7 @@ TEST(ArpeggioTest, SustainModePlaysTheFirstNotesOncePerChordWithThePedal) {
     chords.susVolume = 50;
     band.applyStyle();
     band.setChord(GrChord{});
-    band.record.mChords = 1;
+    band.record.mChords = SectionMode::Sustain;
     const std::vector<HeardNote> first = band.step(true, true);
     // The low note as a bass note, then the whole chord (a lone 60 stays 60).
     EXPECT_EQ(RenderHarness::keysOf(first, 3), (Keys{48, 55, 60, 64, 67}));
@@ -146,7 +146,7 @@ TEST(ArpeggioTest, BreakModeUsesBeatLengthsAndSkipsForcedRestarts) {
     band.setChord(GrChord{});
     band.step(true, true);  // Normal: the first step after a locate is not a part change
     // A part change alone (no chord or point start) does not play a break.
-    band.record.mChords = 2;
+    band.record.mChords = SectionMode::Break;
     EXPECT_TRUE(RenderHarness::keysOf(band.step(), 2).empty());
     // At the next chord start the break plays: one beat, 1.25 beats for low notes.
     const std::vector<HeardNote> heard = band.step(false, true);
@@ -159,7 +159,7 @@ TEST(ArpeggioTest, BreakModeUsesBeatLengthsAndSkipsForcedRestarts) {
 
     chords.breakLength = 3;
     band.applyStyle();
-    band.record.mChords = 2;
+    band.record.mChords = SectionMode::Break;
     band.step(false, true);
     EXPECT_DOUBLE_EQ(lastLength(band, 2), 3.0);
 }
@@ -170,7 +170,7 @@ TEST(ArpeggioTest, TenorSaxPlaysSustainAsBreak) {
     sax.prog = 66;
     band.applyStyle();
     band.setChord(GrChord{});
-    band.record.mChords = 1;
+    band.record.mChords = SectionMode::Sustain;
     EXPECT_EQ(RenderHarness::keysOf(band.step(true, true), 2), Keys{72});
     EXPECT_DOUBLE_EQ(lastLength(band, 2), 4.0);
     EXPECT_FALSE(band.instruments.at(2).pedalRequest || band.instruments.at(2).pedalDown);
@@ -197,9 +197,32 @@ TEST(ArpeggioTest, OffModeAndSwitchedOffLayersAreSilent) {
     EXPECT_EQ(RenderHarness::keysOf(heard, 3), Keys{64});
     EXPECT_TRUE(RenderHarness::keysOf(heard, 4).empty());
 
-    band.record.mChords = 3;
+    band.record.mChords = SectionMode::Off;
     band.locate(0);
     EXPECT_TRUE(band.step(true, true).empty());
+}
+
+TEST(ArpeggioTest, AChordTrackWithoutALayerFollowsSwitchCButFaderA) {
+    struct Case {
+        const char* name;
+        void (*change)(RenderHarness&);
+        bool plays;
+    };
+    const Case cases[] = {
+        {"switch [c] off", [](RenderHarness& b) { b.record.oC = false; }, false},
+        {"switch [a] off", [](RenderHarness& b) { b.record.oA = false; }, true},
+        {"fader [a] at 0", [](RenderHarness& b) { b.core.sessionMix.mixA = 0.0; }, false},
+        {"fader [c] at 0", [](RenderHarness& b) { b.core.sessionMix.mixC = 0.0; }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RenderHarness band;
+        pitchedTrack(band, 2, 2, StyleTrack::On, {note(60, 0)}).abc = StyleTrack::NoLayer;
+        band.applyStyle();
+        band.setChord(GrChord{});
+        c.change(band);
+        EXPECT_EQ(RenderHarness::keysOf(band.step(true, true), 2).empty(), !c.plays);
+    }
 }
 
 TEST(ArpeggioTest, GateChoicesOpenTheirBeats) {

@@ -245,18 +245,18 @@ TEST(DrumRendererTest, StruckCymbalSilencesPatternCymbalsOnly) {
 TEST(DrumRendererTest, DrumBreakPlaysBreakHitsOnStartsOnly) {
     RenderHarness band;
     drums(band, {hit(36, 100, 0), hit(42, 80, 2), hit(38, 90, 4)});
-    band.record.mDrums = 1;
+    band.record.mDrums = DrumMode::Break;
     const Keys breakHits = RenderHarness::keysOf(band.step(false, true), 0);
     EXPECT_FALSE(breakHits.empty());
     for (int i = 1; i < 8; ++i) EXPECT_TRUE(band.step().empty()) << i;
     EXPECT_EQ(RenderHarness::keysOf(band.step(false, false, true), 0), breakHits);
 
-    band.record.mDrums = 2;
+    band.record.mDrums = DrumMode::Off;
     band.locate(0);
     EXPECT_TRUE(band.step(false, true, true).empty());
     for (const int outside : {5, -1, -7}) {
         SCOPED_TRACE(outside);
-        band.record.mDrums = outside;  // a damaged session: plays as Normal
+        band.record.mDrums = static_cast<DrumMode>(outside);  // a damaged session: plays as Normal
         band.locate(0);
         EXPECT_EQ(RenderHarness::keysOf(band.step(), 0), Keys{36});
     }

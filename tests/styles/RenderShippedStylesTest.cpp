@@ -35,9 +35,9 @@ std::vector<ShippedStyle> shippedStyles() {
 /// The section modes of the arrangement point at the start of the second bar.
 struct Arrangement {
     const char* name;
-    int drums;
-    int bass;
-    int chords;
+    DrumMode drums;
+    SectionMode bass;
+    SectionMode chords;
 };
 
 /// A chord of the progression, from `start` (steps) for `steps` steps.
@@ -60,10 +60,10 @@ TEST(RenderShippedStylesTest, EveryStyleRendersTwoBarsInEveryMode) {
     ASSERT_FALSE(styles.empty()) << "no styles in " << GL_SOURCE_DATA_DIR;
 
     const Arrangement arrangements[] = {
-        {"Normal", 0, 0, 0},
-        {"Sustain", 0, 1, 1},
-        {"Break", 1, 2, 2},
-        {"Off", 2, 3, 3},
+        {"Normal", DrumMode::Normal, SectionMode::Normal, SectionMode::Normal},
+        {"Sustain", DrumMode::Normal, SectionMode::Sustain, SectionMode::Sustain},
+        {"Break", DrumMode::Break, SectionMode::Break, SectionMode::Break},
+        {"Off", DrumMode::Off, SectionMode::Off, SectionMode::Off},
     };
 
     for (const ShippedStyle& shipped : styles) {
@@ -118,11 +118,11 @@ TEST(RenderShippedStylesTest, EveryStyleRendersTwoBarsInEveryMode) {
                     if (note.track == 0) {
                         if (step < bar) ++drumNotesFirstBar;
                         if (step >= bar) drumKeysInSecondBar.insert(note.key);
-                        if (step > bar && arrangement.drums != 0) ADD_FAILURE() << "drums after a break or off";
+                        if (step > bar && arrangement.drums != DrumMode::Normal) ADD_FAILURE() << "drums after a break or off";
                         continue;
                     }
                     if (step < bar) ++pitchedNotesFirstBar;
-                    if (step > bar && arrangement.bass != 0) {
+                    if (step > bar && arrangement.bass != SectionMode::Normal) {
                         // Sustain, Break and Off play nothing between chord starts.
                         ADD_FAILURE() << "pitched note between chord starts";
                     }
@@ -145,17 +145,17 @@ TEST(RenderShippedStylesTest, EveryStyleRendersTwoBarsInEveryMode) {
             if (hasPitched) {
                 EXPECT_GT(pitchedNotesFirstBar, 0);
             }
-            if (arrangement.bass == 3) {
+            if (arrangement.bass == SectionMode::Off) {
                 EXPECT_EQ(pitchedNotesAfterPointStart, 0);
             }
-            if (hasPitched && (arrangement.bass == 1 || arrangement.bass == 2)) {
+            if (hasPitched && (arrangement.bass == SectionMode::Sustain || arrangement.bass == SectionMode::Break)) {
                 EXPECT_GT(pitchedNotesAfterPointStart, 0);
             }
-            if (arrangement.drums == 2) {
+            if (arrangement.drums == DrumMode::Off) {
                 // Off strikes only the point's crash.
                 EXPECT_EQ(drumKeysInSecondBar, std::set<int>{49});
             }
-            if (arrangement.drums == 1) {
+            if (arrangement.drums == DrumMode::Break) {
                 std::set<int> allowed{49};
                 for (const StyleNote& hit : band.style.tracks.get(0).arp.breakHits) allowed.insert(hit.key);
                 for (int key : drumKeysInSecondBar) EXPECT_TRUE(allowed.count(key)) << key;

@@ -356,9 +356,17 @@ TEST(StyleLibraryContentTest, SamplesUseShippedStylesAndFitTheirPages) {
             for (int a = 0; a < page.pointCount(); ++a) {
                 const GrAPoint point = page.pointAt(a);
                 EXPECT_EQ(point.pos % beatTicks, 0);
-                if (point.mDrums == 1 || point.mBass == 2 || point.mChords == 2) shown.insert("breaks");
-                if (point.mDrums == 2 && point.mBass == 3 && point.mChords == 3) shown.insert("stops");
-                if (point.mBass == 1 || point.mChords == 1) shown.insert("sustains");
+                if (point.mDrums == DrumMode::Break || point.mBass == SectionMode::Break ||
+                    point.mChords == SectionMode::Break) {
+                    shown.insert("breaks");
+                }
+                if (point.mDrums == DrumMode::Off && point.mBass == SectionMode::Off &&
+                    point.mChords == SectionMode::Off) {
+                    shown.insert("stops");
+                }
+                if (point.mBass == SectionMode::Sustain || point.mChords == SectionMode::Sustain) {
+                    shown.insert("sustains");
+                }
             }
             // Each page block is exactly what the page writes back.
             GrPage copy = page;

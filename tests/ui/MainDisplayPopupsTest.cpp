@@ -154,7 +154,7 @@ TEST_F(PopupFixture, EachRightClickOpensItsMenuAndTheChoiceRunsItsCommand) {
         {"empty point position", [](PopupFixture& f) { return Point{f.geometry().xOfTick(144), 205}; }, nullptr,
          {"Paste Arrangement Point", "A r r a n g e m e n t   P r e s e t s :", "Normal"}, 9,
          "Add arrangement point (select preset)",
-         [](PopupFixture& f) { return f.page().findPoint(144) >= 0 && f.page().pointAt(f.page().findPoint(144)).mDrums == 1; }},
+         [](PopupFixture& f) { return f.page().findPoint(144) >= 0 && f.page().pointAt(f.page().findPoint(144)).mDrums == DrumMode::Break; }},
         {"bar ruler", [](PopupFixture& f) { return Point{f.geometry().xOfTick(2 * 48 + 10), 325}; }, nullptr,
          {"Loop From This Bar", "Loop To This Bar", "Activate Loop", "Clear Loop"}, 0, "Set loop start",
          [](PopupFixture& f) { return f.engine->core.loopStart == 2 && f.engine->core.loopRegionActive; }},

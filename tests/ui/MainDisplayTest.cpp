@@ -203,7 +203,7 @@ TEST_F(DisplayFixture, ShiftAndCtrlSelection) {
 TEST_F(DisplayFixture, FieldsCycleAndHoverRedrawsOnlyItsRegion) {
     const MainLayout& l = display().layout();
     click(l.repeatField.left + 2, 85);
-    EXPECT_EQ(core().loopMode, 1);
+    EXPECT_EQ(core().loopMode, LoopMode::RepeatPage);
     EXPECT_EQ(lastLabel(), "Select repeat mode");
     click(l.barsButton.left + 2, 186);
     EXPECT_EQ(page().pageZoom(), 16);
@@ -319,7 +319,7 @@ TEST_F(DisplayFixture, PageSelectorAndPointPanel) {
         return r.items.count() > 1 ? 1 : -1;
     };
     clickItem(display(), 1);
-    EXPECT_EQ(page().pointRef(0).mDrums, 1);
+    EXPECT_EQ(page().pointRef(0).mDrums, DrumMode::Break);
     EXPECT_EQ(lastLabel(), "Arrangement Point: set drums mode");
 }
 

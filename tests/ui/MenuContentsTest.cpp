@@ -20,7 +20,7 @@ TEST(MenuContentsTest, PlayMenuMarksTheRepeatModeAndTheNextRKey) {
                          Case{2, "-Repeat All|R", "Repeat Page|@R", "$Repeat Off|@R"}}) {
         SCOPED_TRACE(c.mode);
         MenuState s;
-        s.repeatMode = c.mode;
+        s.repeatMode = static_cast<LoopMode>(c.mode);
         const auto items = texts(MenuContents::playMenu(s));
         EXPECT_EQ(items[4], c.all);
         EXPECT_EQ(items[5], c.page);
