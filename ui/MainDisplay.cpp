@@ -658,9 +658,9 @@ unsigned MainDisplay::applyPointCode(int code) {
         PointEdit edit = PointEdit::Kick;
         int v = 0;
         switch (code) {
-            case 1: edit = PointEdit::DrumsMode, v = p.mDrums; break;
-            case 2: edit = PointEdit::BassMode, v = p.mBass; break;
-            case 3: edit = PointEdit::ChordsMode, v = p.mChords; break;
+            case 1: edit = PointEdit::DrumsMode, v = static_cast<int>(p.mDrums); break;
+            case 2: edit = PointEdit::BassMode, v = static_cast<int>(p.mBass); break;
+            case 3: edit = PointEdit::ChordsMode, v = static_cast<int>(p.mChords); break;
             case 100: edit = PointEdit::CymbalType, v = p.cym; break;
             case 11: edit = PointEdit::Kick, v = p.oKick; break;
             case 12: edit = PointEdit::Snare, v = p.oSnare; break;
