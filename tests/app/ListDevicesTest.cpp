@@ -7,7 +7,7 @@
 #include <string>
 
 #include "app/ListDevices.h"
-#include "playback/RecordingMidiDevice.h"
+#include "tests/playback/RecordingMidiDevice.h"
 
 namespace {
 

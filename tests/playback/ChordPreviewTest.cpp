@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "PlaybackRig.h"
-#include "playback/RecordingMidiDevice.h"
+#include "tests/playback/RecordingMidiDevice.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "playback/Lmidi.h"
-#include "playback/RecordingMidiDevice.h"
+#include "tests/playback/RecordingMidiDevice.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "files/Options.h"
 #include "model/GrCore.h"
 #include "playback/Lmidi.h"
-#include "playback/RecordingMidiDevice.h"
+#include "tests/playback/RecordingMidiDevice.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "styles/Instrument.h"
 #include "styles/InstrumentStyle.h"
 #include "styles/StyleFile.h"
-#include "styles/RecordingChannelOutput.h"
+#include "tests/styles/RecordingChannelOutput.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "styles/ChordVoicing.h"
 #include "styles/Instrument.h"
 #include "styles/LevelApplier.h"
-#include "styles/RecordingChannelOutput.h"
+#include "tests/styles/RecordingChannelOutput.h"
 #include "styles/StyleFile.h"
 
 /// A note-on heard during one step.

@@ -10,7 +10,7 @@
 #include <functional>
 #include <memory>
 
-#include "playback/RecordingMidiDevice.h"
+#include "tests/playback/RecordingMidiDevice.h"
 #include "toolkit/FakeText.h"
 #include "toolkit/FakeWindowSystem.h"
 #include "ui/GrooveloomShellApp.h"
