@@ -23,6 +23,12 @@ std::string folderOf(const std::string& path) {
 
 std::string plural(const std::string& label, int count) { return count >= 2 ? label + "s" : label; }
 
+// The line a failure report puts above the usual reasons: the file, and the
+// system's own reason ("No space left on device") when there is one.
+std::string failureDetail(const std::string& path, const std::string& reason) {
+    return reason.empty() ? path : path + ": " + reason;
+}
+
 // "Grooveloom Session (*.grs)| *.grs" gives the name and the extension.
 void splitFilter(const std::string& filter, std::string& name, std::string& extension) {
     const std::size_t open = filter.find(" (*.");
@@ -251,8 +257,9 @@ void AppCommands::exportMidi(const CommandArgs&) {
                         app_.styles.currentStyle());
     exporter.reapplyStyle = [this] { app_.applyStyle(-1, false, false, false); };
     rememberExportFolder(*path);
-    if (!exporter.exportFile(*path, MidiExportSettings::fromOptions(app_.options))) {
-        report(MidiFileExport::exportFailedReport());
+    std::string reason;
+    if (!exporter.exportFile(*path, MidiExportSettings::fromOptions(app_.options), &reason)) {
+        report(MidiFileExport::exportFailedReport(failureDetail(*path, reason)));
     }
     refresh();
 }
@@ -272,8 +279,9 @@ void AppCommands::exportChordText(const CommandArgs&) {
     const Llist<std::string> lines =
         ChordTextExport::exportChordsText(chart, ChordTextSettings::fromOptions(app_.options));
     // A chart that could not be written must not pass for a written one.
-    if (!ChordTextExport::write(*path, lines)) {
-        report(SessionFile::saveFailedReport());
+    std::string reason;
+    if (!ChordTextExport::write(*path, lines, &reason)) {
+        report(SessionFile::saveFailedReport(failureDetail(*path, reason)));
         return;
     }
     rememberExportFolder(*path);

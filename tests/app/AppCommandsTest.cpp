@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -641,6 +642,17 @@ TEST_F(AppCommandsTest, SaveAndExportFlowsStartInTheirFoldersAndProposeTheSessio
     prompts.files.push_back(folder.file("missing/x.txt"));
     commands->run(C::ExportChordText);
     EXPECT_EQ(prompts.asked.back().title, "Failed to save file.");
+    // Both name the file and the system's own reason above the usual ones.
+    for (const std::size_t i : {prompts.asked.size() - 2, prompts.asked.size() - 1}) {
+        const std::vector<std::string>& lines = prompts.asked[i].lines;
+        SCOPED_TRACE(prompts.asked[i].title);
+        EXPECT_NE(std::find_if(lines.begin(), lines.end(),
+                               [](const std::string& line) {
+                                   return line.find("missing/x.") != std::string::npos &&
+                                          line.find("No such file or directory") != std::string::npos;
+                               }),
+                  lines.end());
+    }
 
     // The recent list opens what it lists.
     commands->run(C::NewSession);
