@@ -138,6 +138,14 @@ bool AtomicFileWriter::readAt(std::size_t offset, std::size_t size, char* out) {
     return true;
 }
 
+bool AtomicFileWriter::truncate(std::size_t size) {
+    if (fd_ < 0) return false;
+    while (::ftruncate(fd_, static_cast<off_t>(size)) != 0) {
+        if (errno != EINTR) return fail("cannot write file");
+    }
+    return true;
+}
+
 bool AtomicFileWriter::commit() {
     if (fd_ < 0) return false;
     bool ok = ::fsync(fd_) == 0 || fail("cannot write file");

@@ -31,6 +31,8 @@ public:
     bool writeAt(std::size_t offset, std::string_view bytes);
     /// Reads back `size` bytes at `offset` into `out`; false on failure.
     bool readAt(std::size_t offset, std::size_t size, char* out);
+    /// Cuts the temporary file to `size` bytes (after its tail served as scratch).
+    bool truncate(std::size_t size);
     /// Flushes the temporary file to disk and renames it over the target.
     bool commit();
     /// Removes the temporary file; the target stays as it was.

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
+#include <string_view>
 #include <memory>
 
 #include "files/format/AtomicFile.h"
@@ -51,10 +53,10 @@ std::string WavRenderer::findSoundFont() {
     return {};
 }
 
-bool WavRenderer::render(const std::vector<MidiFileEvent>& events, double secondsPerEighth, double tailSeconds,
-                         std::string& wav, std::string* error) {
+bool WavRenderer::synthesize(const std::vector<MidiFileEvent>& events, double secondsPerEighth, double tailSeconds,
+                             const std::function<bool(std::size_t)>& start,
+                             const std::function<bool(const float*, std::size_t)>& block, std::string* error) {
     lastPeak_ = 0.0f;
-    wav.clear();
     const std::string soundFont = soundFont_.empty() ? findSoundFont() : soundFont_;
     if (soundFont.empty() || !fileExists(soundFont)) {
         setError(error, "no General MIDI sound font found");
@@ -85,34 +87,44 @@ bool WavRenderer::render(const std::vector<MidiFileEvent>& events, double second
         return false;
     }
     const std::size_t frames = static_cast<std::size_t>(totalFrames);
-    std::vector<float> samples(frames * 2, 0.0f);
+    if (!start(frames)) return false;
 
+    constexpr std::size_t blockFrames = 4096;
+    std::vector<float> samples(2 * blockFrames);
     std::size_t rendered = 0;
+    float peak = 0.0f;
     auto renderUntil = [&](std::size_t frame) {
         frame = std::min(frame, frames);
         while (rendered < frame) {
-            const int chunk = static_cast<int>(std::min<std::size_t>(frame - rendered, 4096));
-            float* at = samples.data() + 2 * rendered;
-            fluid_synth_write_float(synth.get(), chunk, at, 0, 2, at, 1, 2);
-            rendered += static_cast<std::size_t>(chunk);
+            const std::size_t chunk = std::min(frame - rendered, blockFrames);
+            std::fill_n(samples.begin(), 2 * chunk, 0.0f);
+            float* at = samples.data();
+            fluid_synth_write_float(synth.get(), static_cast<int>(chunk), at, 0, 2, at, 1, 2);
+            for (std::size_t i = 0; i < 2 * chunk; ++i) peak = std::max(peak, std::fabs(samples[i]));
+            if (!block(samples.data(), chunk)) return false;
+            rendered += chunk;
         }
+        return true;
     };
     for (const MidiFileEvent& event : events) {
         const double seconds = event.time * secondsPerEighth;
-        renderUntil(static_cast<std::size_t>(std::llround(std::max(0.0, seconds) * sampleRate)));
+        if (!renderUntil(static_cast<std::size_t>(std::llround(std::max(0.0, seconds) * sampleRate)))) return false;
         FluidSynthDevice::sendTo(synth.get(), event.status, event.data1, event.data2);
     }
-    renderUntil(frames);
-
-    float peak = 0.0f;
-    for (float s : samples) peak = std::max(peak, std::fabs(s));
+    if (!renderUntil(frames)) return false;
     lastPeak_ = peak;
+    return true;
+}
+
+float WavRenderer::scaleFor(float peak) {
     // The synthesizer's level depends on the sound font and the song; bring
     // the loudest sample to the limit so the file is neither clipped nor faint.
-    const float scale = peak > 0.0f ? peakLimit / peak : 1.0f;
+    return peak > 0.0f ? peakLimit / peak : 1.0f;
+}
 
+std::string WavRenderer::header(std::size_t frames) {
     const std::uint32_t dataBytes = static_cast<std::uint32_t>(frames * 4);
-    wav.reserve(44 + dataBytes);
+    std::string wav;
     wav += "RIFF";
     put32(wav, 36 + dataBytes);
     wav += "WAVEfmt ";
@@ -125,20 +137,91 @@ bool WavRenderer::render(const std::vector<MidiFileEvent>& events, double second
     put16(wav, 16);
     wav += "data";
     put32(wav, dataBytes);
-    for (float s : samples) {
-        const long value = std::lround(std::clamp(s * scale, -1.0f, 1.0f) * 32767.0f);
-        put16(wav, static_cast<std::uint32_t>(static_cast<std::uint16_t>(static_cast<std::int16_t>(value))));
+    return wav;
+}
+
+void WavRenderer::appendPcm(const float* samples, std::size_t count, float scale, std::string& out) {
+    for (std::size_t i = 0; i < count; ++i) {
+        const long value = std::lround(std::clamp(samples[i] * scale, -1.0f, 1.0f) * 32767.0f);
+        put16(out, static_cast<std::uint32_t>(static_cast<std::uint16_t>(static_cast<std::int16_t>(value))));
     }
+}
+
+bool WavRenderer::render(const std::vector<MidiFileEvent>& events, double secondsPerEighth, double tailSeconds,
+                         std::string& wav, std::string* error) {
+    wav.clear();
+    std::vector<float> samples;
+    std::size_t frames = 0;
+    const bool ok = synthesize(
+        events, secondsPerEighth, tailSeconds,
+        [&](std::size_t total) {
+            frames = total;
+            samples.reserve(2 * total);
+            return true;
+        },
+        [&](const float* block, std::size_t count) {
+            samples.insert(samples.end(), block, block + 2 * count);
+            return true;
+        },
+        error);
+    if (!ok) return false;
+    wav = header(frames);
+    wav.reserve(wav.size() + 4 * frames);
+    appendPcm(samples.data(), samples.size(), scaleFor(lastPeak_), wav);
     return true;
 }
 
 bool WavRenderer::write(const std::string& path, const std::vector<MidiFileEvent>& events, double secondsPerEighth,
                         std::string* error) {
-    std::string wav;
-    if (!render(events, secondsPerEighth, 2.0, wav, error)) return false;
-    std::string reason;
-    if (!writeFileAtomically(path, wav, &reason)) {
-        setError(error, reason);
+    // The song goes to the temporary file as it is rendered, as raw samples
+    // after the header; a second pass scales them, once the loudest is known,
+    // into the 16-bit samples that take their place from the front. A long
+    // song thus needs memory for one block only (but twice the WAV's size on
+    // disk for a moment).
+    AtomicFileWriter writer;
+    if (!writer.open(path)) {
+        setError(error, writer.error());
+        return false;
+    }
+    std::size_t frames = 0;
+    std::string headerBytes;
+    bool written = true;  // false once the file refused a write
+    const bool rendered = synthesize(
+        events, secondsPerEighth, 2.0,
+        [&](std::size_t total) {
+            frames = total;
+            headerBytes = header(total);
+            written = writer.write(headerBytes);
+            return written;
+        },
+        [&](const float* block, std::size_t count) {
+            written = writer.write(std::string_view(reinterpret_cast<const char*>(block), 2 * count * sizeof(float)));
+            return written;
+        },
+        error);
+    if (!rendered) {
+        if (!written) setError(error, writer.error());
+        return false;
+    }
+    const float scale = scaleFor(lastPeak_);
+    const std::size_t dataStart = headerBytes.size();
+    constexpr std::size_t passFrames = 16384;
+    std::vector<float> samples(2 * passFrames);
+    std::string pcm;
+    pcm.reserve(4 * passFrames);
+    for (std::size_t done = 0; done < frames && written; done += passFrames) {
+        const std::size_t count = std::min(passFrames, frames - done);
+        // The 16-bit samples end before the raw ones still to be read begin.
+        written = writer.readAt(dataStart + done * 2 * sizeof(float), count * 2 * sizeof(float),
+                                reinterpret_cast<char*>(samples.data()));
+        pcm.clear();
+        appendPcm(samples.data(), 2 * count, scale, pcm);
+        written = written && writer.writeAt(dataStart + done * 4, pcm);
+    }
+    written = written && writer.truncate(dataStart + frames * 4) && writer.commit();
+    if (!written) {
+        setError(error, writer.error());
+        writer.abandon();
         return false;
     }
     return true;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,7 +27,9 @@ public:
     bool render(const std::vector<MidiFileEvent>& events, double secondsPerEighth, double tailSeconds,
                 std::string& wav, std::string* error = nullptr);
 
-    /// Renders and writes the file whole through a temporary file.
+    /// Renders into a temporary file block by block and replaces `path` with
+    /// it: the same bytes as `render`, in memory of one block whatever the
+    /// length. On failure `path` stays as it was.
     bool write(const std::string& path, const std::vector<MidiFileEvent>& events, double secondsPerEighth,
                std::string* error = nullptr);
 
@@ -36,6 +40,17 @@ public:
     static std::string findSoundFont();
 
 private:
+    // Runs the synthesizer over the song: `start` hears the length in frames
+    // before anything is rendered, `block` each rendered stretch (interleaved
+    // left and right). Either returning false ends the render. Sets lastPeak_.
+    bool synthesize(const std::vector<MidiFileEvent>& events, double secondsPerEighth, double tailSeconds,
+                    const std::function<bool(std::size_t)>& start,
+                    const std::function<bool(const float*, std::size_t)>& block, std::string* error);
+    static float scaleFor(float peak);
+    static std::string header(std::size_t frames);
+    // Appends `count` samples, scaled and rounded to 16 bits, little-endian.
+    static void appendPcm(const float* samples, std::size_t count, float scale, std::string& out);
+
     std::string soundFont_;
     float lastPeak_ = 0.0f;
 };
