@@ -10,6 +10,7 @@
 # every bar; --dense puts a one-tick chord and a point on every one of a
 # page's 768 positions instead (the most work a valid session can ask for).
 # The tempo defaults to 171 BPM, which makes the song 30 minutes long.
+# GL_NO_WAV=1 leaves the WAV export out (it takes minutes).
 set -euo pipefail
 
 exe=${1:-build/dev/grooveloom}
@@ -65,6 +66,7 @@ PY
 echo "session: $(stat -c %s "$work/song.grs") bytes, tempo $tempo"
 types=(mid txt wav)
 [[ $wavOnly == 1 ]] && types=(wav)
+[[ -n ${GL_NO_WAV:-} ]] && types=(mid txt)
 for type in "${types[@]}"; do
     /usr/bin/time -v "$exe" --config-dir "$work/config" --tempo "$tempo" --seed 1 \
         -o "$work/song.$type" "$work/song.grs" 2> "$work/time.txt" >/dev/null || {

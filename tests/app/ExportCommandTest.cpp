@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 
@@ -189,6 +190,68 @@ TEST_F(ExportCommandTest, FailuresAreReportedAndWriteNothing) {
         EXPECT_NE(err.str().find(c.detail), std::string::npos) << err.str();
         EXPECT_FALSE(fs::exists(folder + c.target));
         fs::remove(session);
+    }
+}
+
+TEST_F(ExportCommandTest, ASessionWithValuesAtTheIntegerLimitsExportsWithinItsLimits) {
+    // Every field a damaged file could push to the edge of an int, as the
+    // arrangement, loop, fade and cymbal arithmetic of playback meet them.
+    // Reading keeps them within the model's limits; what is left must export
+    // like a valid session, with a note-off for every note-on.
+    const std::string big = "2147483647";
+    const std::string small = "-2147483648";
+    std::string slots;
+    for (int i = 0; i < 2000; ++i) slots += "i=" + std::string(i == 0 ? "0" : i % 2 ? big : small) + "\n";
+    struct Case {
+        const char* name;
+        std::string fields;
+    };
+    const Case cases[] = {
+        {"highest", "bpm=" + big + "\nkey=" + big + "\nloopStart=" + big + "\nloopEnd=" + big +
+                        "\nloopMode=" + big + "\nloopRegionActive=true\nfadeOutMode=" + big +
+                        "\nautoCymbal=true\nautoCymbal_nthBar=" + big + "\ndefaultVoiceLeadingOffset=" + big + "\n"},
+        {"lowest", "bpm=" + small + "\nkey=" + small + "\nloopStart=" + small + "\nloopEnd=" + small +
+                       "\nloopMode=" + small + "\nloopRegionActive=true\nfadeOutMode=" + small +
+                       "\nautoCymbal=true\nautoCymbal_nthBar=" + small + "\ndefaultVoiceLeadingOffset=" + small + "\n"},
+        {"fade to the last point", "fadeOutMode=10000\nloopMode=2\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string point = "<apoints>\npos=0\n";
+        for (const char* field : {"mDrums", "mBass", "mChords", "cym", "kickChoice", "snareChoice", "hihatChoice",
+                                  "snareSoundChoice", "gateChoice"})
+            point += std::string(field) + "=" + (c.name[0] == 'l' ? small : big) + "\n";
+        point += "</apoints>\n";
+        std::ofstream(session, std::ios::binary)
+            << "<Grooveloom Session>\nfileVersion=2.6\nstyle=10\n" << c.fields << "<chord page 0>\n"
+            << "<chords>\nkey=" << big << "\nvariant=" << big << "\ninversion=" << small << "\nbass=" << big
+            << "\nlen=" << big << "\n</chords>\n" << point << "</chord page 0>\n<chord page 1>\n<chords>\nkey="
+            << small << "\nvariant=" << small << "\ninversion=" << big << "\nbass=" << small << "\nlen=24\n</chords>\n"
+            << point << "</chord page 1>\n<pageSlots>\n" << slots << "</pageSlots>\n</Grooveloom Session>\n";
+        ASSERT_EQ(run(folder + "/limits.mid"), 0) << err.str();
+        ASSERT_EQ(run(folder + "/limits.txt"), 0) << err.str();
+        // Every note-on has its note-off on the same channel and key.
+        const std::string csv = runCommand("midicsv '" + folder + "/limits.mid' 2>&1");
+        std::istringstream lines(csv);
+        std::string line;
+        std::map<std::pair<int, int>, int> sounding;
+        int notes = 0;
+        while (std::getline(lines, line)) {
+            int track = 0, time = 0, channel = 0, key = 0, velocity = 0;
+            char kind[32] = {};
+            if (std::sscanf(line.c_str(), "%d, %d, %31[^,], %d, %d, %d", &track, &time, kind, &channel, &key,
+                            &velocity) != 6)
+                continue;
+            const std::string type = kind;
+            if (type == "Note_on_c" && velocity > 0) {
+                ++sounding[{channel, key}];
+                ++notes;
+            } else if (type == "Note_off_c" || type == "Note_on_c") {
+                EXPECT_GT(sounding[{channel, key}]--, 0) << "a note-off without its note-on: " << line;
+            }
+        }
+        EXPECT_GT(notes, 0);
+        for (const auto& [note, count] : sounding) EXPECT_EQ(count, 0) << note.first << " " << note.second;
     }
 }
 
