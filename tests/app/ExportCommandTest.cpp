@@ -200,8 +200,8 @@ TEST_F(ExportCommandTest, ASessionWithValuesAtTheIntegerLimitsExportsWithinItsLi
     // like a valid session, with a note-off for every note-on.
     const std::string big = "2147483647";
     const std::string small = "-2147483648";
-    std::string slots;
-    for (int i = 0; i < 2000; ++i) slots += "i=" + std::string(i == 0 ? "0" : i % 2 ? big : small) + "\n";
+    // Damaged entries play as page 0 (sixteen bars); the count itself is tested with the reader.
+    const std::string slots = "i=1\ni=" + big + "\ni=1\ni=" + small + "\ni=1\n";
     struct Case {
         const char* name;
         std::string fields;
@@ -243,11 +243,13 @@ TEST_F(ExportCommandTest, ASessionWithValuesAtTheIntegerLimitsExportsWithinItsLi
                             &velocity) != 6)
                 continue;
             const std::string type = kind;
+            int& count = sounding[std::make_pair(channel, key)];
             if (type == "Note_on_c" && velocity > 0) {
-                ++sounding[{channel, key}];
+                ++count;
                 ++notes;
             } else if (type == "Note_off_c" || type == "Note_on_c") {
-                EXPECT_GT(sounding[{channel, key}]--, 0) << "a note-off without its note-on: " << line;
+                EXPECT_GT(count, 0) << "a note-off without its note-on: " << line;
+                --count;
             }
         }
         EXPECT_GT(notes, 0);
