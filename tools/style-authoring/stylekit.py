@@ -233,6 +233,7 @@ def phrase_drums(track, bar, spb, bpm, category):
         open_hat(bars[2])
         push_kick(bars[2])
     window = (track.fill_beats or (1 if bpm < 100 or bar <= 3 * spb else 2)) * spb
+    track.fill_window = window
     fill_start = bar - window
     bars[3] = [n for n in bars[3] if n.pos < fill_start] + _fill_notes(kind, fill_start, window, spb, kit)
     out = []
@@ -269,6 +270,35 @@ def phrase_bass(track, bar, spb):
             notes_ += [Note(fifth, 90, turn, half * 0.9), Note(sixth, 96, turn + half, (spb - half) * 0.9)] \
                 if half < spb else [Note(sixth, 94, turn, spb * 0.9)]
         out += notes_
+    track.notes, track.length = out, 4 * bar
+
+
+def phrase_comp(track, bar, spb, window):
+    """A one- or two-bar comp as four bars whose last bar answers the drum
+    fill: the hits under the fill give way to a stab where the fill starts
+    and a short push on the bar's last off-beat, on the part's own voicing;
+    the bars are shaped in loudness like the drums."""
+    groove_bars = track.length // bar
+    if groove_bars not in (1, 2) or track.length % bar or not track.notes:
+        return
+    fill_start, half = bar - window, max(spb // 2, 1)
+    out = []
+    for b in range(4):
+        offset = (b % groove_bars) * bar
+        source = [Note(n.key, n.vel, n.pos - offset, n.len) for n in track.notes if offset <= n.pos < offset + bar]
+        if b == 3:
+            before = [n for n in source if n.pos < fill_start]
+            for n in before:
+                n.len = min(n.len, fill_start - n.pos)
+            # The stab takes the voicing the bar last played (or its first).
+            shape = before or source
+            last = max(n.pos for n in shape) if before else min(n.pos for n in shape)
+            chord = [n for n in shape if n.pos == last]
+            vel = max(n.vel for n in chord)
+            stabs = [(fill_start, min(127, vel + 8), min(window - half, spb) * 0.9), (bar - half, vel, half * 0.9)]
+            source = before + [Note(n.key, v, pos, length) for pos, v, length in stabs for n in chord]
+        out += [Note(n.key, _scaled(n.vel, PHRASE_SHAPE[b]), n.pos + b * bar, n.len)
+                for n in sorted(source, key=lambda n: n.pos)]
     track.notes, track.length = out, 4 * bar
 
 
@@ -450,6 +480,12 @@ class Style:
                     phrase_bass(track, self.stepsPerBar, self.stepsPerBeat)
         self.tracks += tracks
         if phrase and self.category != CATEGORY["Training"]:
+            # The comp answers the drum fill in the phrase's last bar.
+            window = next((getattr(t, "fill_window", None) for t in self.tracks
+                           if getattr(t, "fill_window", None)), None)
+            for track in tracks:
+                if window and track.type in (2, 3) and track.mode != 0 and track.abc == 2:
+                    phrase_comp(track, self.stepsPerBar, self.stepsPerBeat, window)
             place_arpeggio(self.tracks)
         return self
 
