@@ -532,3 +532,33 @@ TEST(StyleLibraryContentTest, ChordLayersKeepTheirOwnRegisters) {
             << "the pad should sit about an octave above the comp";
     }
 }
+
+TEST(StyleLibraryContentTest, CompsChangeInThePhrasesLastBar) {
+    // Where the drums play a four-bar phrase, the comp's fourth bar (key and
+    // step of each hit) differs from each of the three before it.
+    const Styles styles(stylesFolder);
+    int checked = 0;
+    for (int i = 0; i < styles.count(); ++i) {
+        const StyleFile& style = styles.styleAt(i);
+        if (!isBandStyle(style) || style.tracks.get(0).arp.length < 4 * style.stepsPerBar) continue;
+        for (const StyleTrack* track : playing(style)) {
+            if (track->abc != StyleTrack::LayerB ||
+                (track->type != StyleTrack::MappedChords && track->type != StyleTrack::VoicedChords)) continue;
+            SCOPED_TRACE(style.name);
+            const StyleArp& comp = track->arp;
+            std::vector<std::vector<std::pair<int, int>>> bars;
+            for (int bar = 0; bar < 4; ++bar) {
+                const int start = bar * style.stepsPerBar % std::max(comp.length, 1);
+                std::vector<std::pair<int, int>> content;
+                for (const StyleNote& note : comp.notes) {
+                    if (note.pos >= start && note.pos < start + style.stepsPerBar) content.emplace_back(note.key, note.pos - start);
+                }
+                std::sort(content.begin(), content.end());
+                bars.push_back(content);
+            }
+            for (int bar = 0; bar < 3; ++bar) EXPECT_NE(bars[3], bars[bar]) << "bar 4 plays as bar " << bar + 1;
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 30);
+}

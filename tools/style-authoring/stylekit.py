@@ -276,7 +276,9 @@ def phrase_bass(track, bar, spb):
 def phrase_comp(track, bar, spb, window):
     """A one- or two-bar comp as four bars whose last bar answers the drum
     fill: the hits under the fill give way to a stab where the fill starts
-    and a short push on the bar's last off-beat, on the part's own voicing;
+    and a short push on the bar's last off-beat (or, where the groove
+    already plays those two, one chord held under the fill), on the part's
+    own voicing;
     the bars are shaped in loudness like the drums."""
     groove_bars = track.length // bar
     if groove_bars not in (1, 2) or track.length % bar or not track.notes:
@@ -296,6 +298,9 @@ def phrase_comp(track, bar, spb, window):
             chord = [n for n in shape if n.pos == last]
             vel = max(n.vel for n in chord)
             stabs = [(fill_start, min(127, vel + 8), min(window - half, spb) * 0.9), (bar - half, vel, half * 0.9)]
+            if {n.pos for n in source if n.pos >= fill_start} == {pos for pos, _, _ in stabs}:
+                # The groove already plays that figure: hold one chord under the fill instead.
+                stabs = [(fill_start, min(127, vel + 8), window * 0.9)]
             source = before + [Note(n.key, v, pos, length) for pos, v, length in stabs for n in chord]
         out += [Note(n.key, _scaled(n.vel, PHRASE_SHAPE[b]), n.pos + b * bar, n.len)
                 for n in sorted(source, key=lambda n: n.pos)]
