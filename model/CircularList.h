@@ -70,6 +70,9 @@ protected:
         }
     }
 
+    /// Ring position `slot` as stored (built slots only).
+    T& slot(int slot) { return slots_.at(slot); }
+
     int capacity_;
     int count_ = 0;
     int current_ = -1;

@@ -3,6 +3,7 @@
 GrHistory::GrHistory(GrCore& core) : core_(core), history_(capacity) {}
 
 void GrHistory::reset(const std::string& label) {
+    history_.release();
     history_.empty();
     record(label, false);
     modified = false;
@@ -35,17 +36,17 @@ bool GrHistory::restore(int index) {
     return true;
 }
 
-GrHistory::Mark GrHistory::mark() const {
-    Mark m;
-    m.index = history_.currentIndex();
-    if (m.index >= 0) m.entry = history_.entry(m.index);
-    m.label = history_.entryLabel(m.index);
-    m.modified = modified;
-    return m;
+GrHistory::Mark GrHistory::mark() {
+    history_.hold();
+    return Mark{++markId_, modified};
 }
 
 void GrHistory::rewind(const Mark& mark) {
-    if (mark.index < 0) return;
-    history_.rewind(mark.index, mark.entry, mark.label);
+    if (mark.id != markId_ || !history_.holding()) return;
+    history_.rollback();
     modified = mark.modified;
+}
+
+void GrHistory::release(const Mark& mark) {
+    if (mark.id == markId_) history_.release();
 }

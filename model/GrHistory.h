@@ -54,17 +54,21 @@ public:
     int currentIndex() const { return history_.currentIndex(); }
     std::string entryLabel(int index) const { return history_.entryLabel(index); }
 
-    /// The history as it is now, to come back to with `rewind`.
+    /// The history as it is now, to come back to with `rewind` (a dialog's
+    /// Cancel). Until `rewind` or `release`, entries that later records
+    /// overwrite are kept (the oldest entry of a full history, the redo
+    /// entries, an entry merged into), so that nothing the user could undo
+    /// or redo is lost. One mark at a time: a new mark ends the last one.
     struct Mark {
-        int index = -1;
-        GrCore entry;
-        std::string label;
+        int id = 0;
         bool modified = false;
     };
-    Mark mark() const;
-    /// Drops what was recorded since `mark` (also an entry merged into the
-    /// current one) without touching the live session.
+    Mark mark();
+    /// Puts the entries back as they were at `mark`, without touching the
+    /// live session, and ends the mark. A mark that was ended does nothing.
     void rewind(const Mark& mark);
+    /// Ends `mark` keeping what was recorded since (a dialog's OK).
+    void release(const Mark& mark);
 
     /// Clears the unsaved-changes mark after the session was written.
     void markSaved() { modified = false; }
@@ -79,4 +83,5 @@ private:
 
     GrCore& core_;
     History<GrCore> history_;
+    int markId_ = 0;
 };

@@ -23,6 +23,7 @@ public:
 
     /// Empties the ring and records `present` as its only entry.
     void reset(const T& present, const std::string& label) {
+        release();
         this->empty();
         record(present, label, false);
     }
@@ -41,6 +42,7 @@ public:
             if (this->nextSlot_ < 0) this->nextSlot_ += this->capacity_;
             this->count_ -= dropped;
         }
+        keep(this->nextSlot_);
         this->store(this->nextSlot_, present);
         labels_.at(this->nextSlot_) = label;
         if (this->current_ < this->capacity_ - 1) ++this->current_;
@@ -48,20 +50,37 @@ public:
         if (this->count_ < this->capacity_) ++this->count_;
     }
 
-    /// Makes entry `index` current again holding `entry` labelled `label`,
-    /// and drops every entry after it, leaving the present alone: a dialog
-    /// taking back the entries it recorded while it was open.
-    void rewind(int index, const T& entry, const std::string& label) {
-        if (!this->validEntry(index)) return;
-        const int dropped = this->count_ - index - 1;
-        if (dropped > 0) {
-            this->nextSlot_ -= dropped;
-            if (this->nextSlot_ < 0) this->nextSlot_ += this->capacity_;
-            this->count_ -= dropped;
+    /// Starts keeping every stored entry that a later `record` overwrites (the
+    /// oldest entry of a full ring, a dropped redo entry, an entry replaced by
+    /// merging), so that `rollback` can put the ring back exactly as it is
+    /// now: a dialog taking back what it recorded while it was open. Each
+    /// slot is kept at most once, so a hold costs at most one ring. A second
+    /// hold starts afresh.
+    void hold() {
+        held_ = Held{this->count_, this->current_, this->nextSlot_, true};
+        kept_.clear();
+    }
+    bool holding() const { return held_.on; }
+
+    /// Puts the ring back as it was at `hold`, leaving the present alone, and
+    /// ends the hold; without a hold nothing happens.
+    void rollback() {
+        if (!held_.on) return;
+        for (int i = 0; i < kept_.count(); ++i) {
+            const Kept& k = kept_.get(i);
+            this->slot(k.slot) = k.value;
+            labels_.at(k.slot) = k.label;
         }
-        this->current_ = index;
-        this->entry(index) = entry;
-        labels_.at(this->slotOf(index)) = label;
+        this->count_ = held_.count;
+        this->current_ = held_.current;
+        this->nextSlot_ = held_.nextSlot;
+        release();
+    }
+
+    /// Ends a hold and forgets what it kept.
+    void release() {
+        held_.on = false;
+        kept_.clear();
     }
 
     /// Steps back one entry and copies it into `present`; false when there is
@@ -103,5 +122,26 @@ public:
     }
 
 private:
+    struct Held {
+        int count = 0, current = -1, nextSlot = 0;
+        bool on = false;
+    };
+    struct Kept {
+        int slot = 0;
+        T value{};
+        std::string label;
+    };
+
+    /// Keeps slot `slot` before a write while a hold is on (slots not yet
+    /// built hold nothing to keep).
+    void keep(int slot) {
+        if (!held_.on || slot >= this->builtSlots()) return;
+        for (int i = 0; i < kept_.count(); ++i)
+            if (kept_.get(i).slot == slot) return;
+        kept_.add(Kept{slot, this->slot(slot), labels_.get(slot)});
+    }
+
     Llist<std::string> labels_;
+    Held held_;
+    Llist<Kept> kept_;
 };

@@ -79,9 +79,7 @@ void WindowDialogs::setUp(int width, int height, const std::string& title, int k
 
 WindowDialogs::Snapshot WindowDialogs::take() const {
     const GrCore& c = app_.core;
-    Snapshot s;
-    s.options = app_.options;
-    s.history = app_.history.mark();
+    Snapshot s{app_.options, HeldMark(app_.history)};
     s.fadeOutMode = c.fadeOutMode;
     s.autoCymbal = c.autoCymbal;
     s.cymbalOnPageStart = c.cymbalOnPageStart;
@@ -113,7 +111,7 @@ void WindowDialogs::restore(const Snapshot& s) {
     c.defaultVoiceLeadingOffset = s.defaultVoiceLeadingOffset;
     if (voicing) app_.band.refreshVoicing();
     // The entries recorded while the dialog was open go too; the music plays on.
-    app_.history.rewind(s.history);
+    app_.history.rewind(s.history.mark);
     app_.midi.masterTuning(app_.options.masterTune_cents, app_.options.masterTune_semitones);
     if (redrawMain) redrawMain();
 }

@@ -122,10 +122,25 @@ private:
         std::function<void(int)> choose;
         std::function<std::string()> text;
     };
+    /// A history mark that ends when the dialog's snapshot goes, so entries
+    /// are kept for a Cancel only while the dialog is open.
+    struct HeldMark {
+        GrHistory* history = nullptr;
+        GrHistory::Mark mark;
+        HeldMark() = default;
+        explicit HeldMark(GrHistory& h) : history(&h), mark(h.mark()) {}
+        HeldMark(HeldMark&& other) noexcept : history(other.history), mark(other.mark) { other.history = nullptr; }
+        HeldMark(const HeldMark&) = delete;
+        HeldMark& operator=(const HeldMark&) = delete;
+        HeldMark& operator=(HeldMark&&) = delete;
+        ~HeldMark() {
+            if (history) history->release(mark);
+        }
+    };
     /// What Cancel puts back.
     struct Snapshot {
         OptionValues options;
-        GrHistory::Mark history;
+        HeldMark history;
         // The session settings the dialogs edit.
         int fadeOutMode = 0;
         bool autoCymbal = false, cymbalOnPageStart = false, rewindStyleInLoops = false,

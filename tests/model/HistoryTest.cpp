@@ -152,3 +152,57 @@ TEST(HistoryTest, SameCategorySplitsAtTheFirstColon) {
     EXPECT_TRUE(History<int>::sameCategory("Chord: set root", "Chord"));
     EXPECT_FALSE(History<int>::sameCategory("Paste chord", "Cut chord"));
 }
+
+TEST(HistoryTest, RollbackPutsBackEveryEntryRecordsOverwroteDuringAHold) {
+    struct Case {
+        const char* name;
+        int edits;   // entries after "[New session]" before the hold
+        int undos;   // steps undone before the hold (a redo branch)
+        std::vector<std::pair<std::string, bool>> held;  // recorded during the hold: label, merge
+    };
+    const std::vector<Case> cases = {
+        {"full ring loses its oldest entries", 99, 0, {{"Fade out: 4 bars", false}, {"Fade out: 2 bars", false}}},
+        {"full ring, merged entry", 99, 0, {{"edit: merged", true}, {"Fade out: 1 bar", false}}},
+        {"redo branch dropped", 20, 5, {{"Chord voicing options", false}}},
+        {"more records than the ring holds", 99, 3, std::vector<std::pair<std::string, bool>>(150, {"x", false})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        History<int> history(100);
+        history.reset(0, "[New session]");
+        for (int i = 1; i <= c.edits; ++i) history.record(i, "edit: " + std::to_string(i), false);
+        int present = c.edits;
+        for (int i = 0; i < c.undos; ++i) ASSERT_TRUE(history.undo(present));
+        const std::vector<std::string> before = labels(history);
+        const int current = history.currentIndex();
+        std::vector<int> values;
+        for (int i = 0; i < history.entryCount(); ++i) values.push_back(history.entry(i));
+
+        history.hold();
+        int value = 1000;
+        for (const auto& [label, merge] : c.held) history.record(++value, label, merge);
+        EXPECT_NE(labels(history), before);
+        history.rollback();
+
+        EXPECT_EQ(labels(history), before);
+        EXPECT_EQ(history.currentIndex(), current);
+        for (int i = 0; i < history.entryCount(); ++i) EXPECT_EQ(history.entry(i), values[static_cast<std::size_t>(i)]);
+        EXPECT_FALSE(history.holding());
+        // The ring goes on as before: redo still reaches the newest entry.
+        while (history.redo(present)) {
+        }
+        EXPECT_EQ(present, c.edits);
+    }
+}
+
+TEST(HistoryTest, ReleaseKeepsTheRecordsAndRollbackWithoutAHoldDoesNothing) {
+    History<int> history(3);
+    history.reset(0, "a");
+    history.record(1, "b", false);
+    history.record(2, "c", false);
+    history.hold();
+    history.record(3, "d", false);
+    history.release();
+    history.rollback();
+    EXPECT_EQ(labels(history), (std::vector<std::string>{"b", "c", "d"}));
+}

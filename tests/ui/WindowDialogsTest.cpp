@@ -405,3 +405,22 @@ TEST_F(Dialogs, OutputStoresTheChosenSoundFontInTheOptions) {
 }
 
 }  // namespace
+
+TEST_F(Dialogs, EscInADialogOnAFullHistoryKeepsItsOldestEntries) {
+    GrHistory& history = engine().history;
+    for (int i = 0; i < GrHistory::capacity + 5; ++i) history.record("Edit: " + std::to_string(i));
+    ASSERT_EQ(history.entryCount(), GrHistory::capacity);
+    std::vector<std::string> before;
+    for (int i = 0; i < history.entryCount(); ++i) before.push_back(history.entryLabel(i));
+    const int fadeBefore = engine().core.fadeOutMode;
+    // Every choice of the fade-out menu records an entry, pushing out the oldest ones.
+    for (int i = 1; i <= 3; ++i) choose(0, i);
+    esc();
+    dialogs().fadeOut();
+    std::vector<std::string> after;
+    for (int i = 0; i < history.entryCount(); ++i) after.push_back(history.entryLabel(i));
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(history.currentIndex(), GrHistory::capacity - 1);
+    EXPECT_EQ(engine().core.fadeOutMode, fadeBefore);
+    EXPECT_EQ(history.undoLabel(), before.back());
+}
