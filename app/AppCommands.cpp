@@ -63,6 +63,8 @@ CommandArgs withFixedValue(const CommandRow& r, CommandArgs args) {
 bool AppCommands::run(CommandId id, const CommandArgs& given) {
     const CommandRow& r = row(id);
     const CommandArgs args = withFixedValue(r, given);
+    // Typing waiting in the notes window belongs before whatever the command does.
+    dialogs_.takePendingEdits();
     if (r.run == nullptr || !enabled(id, args)) return false;
     (this->*r.run)(args);
     return true;

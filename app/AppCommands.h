@@ -75,7 +75,10 @@ public:
     void pointerDown();
     /// The main window's close request: closes an open dialog, asks to save
     /// changes, and sets the quit flag when the user agreed.
-    void closeRequest() { quit({}); }
+    void closeRequest() {
+        dialogs_.takePendingEdits();
+        quit({});
+    }
 
     /// Plays chord `index` of the shown page (-1: the chord the chord
     /// selector edits) while stopped: it becomes the session's current chord.

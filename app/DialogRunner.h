@@ -77,5 +77,8 @@ public:
     // Windows beside the main one.
     virtual void showMixer() {}
     virtual void showSessionNotes() {}
+    /// Edits waiting in a window that is not modal (the session notes) go
+    /// into the session now, before a command acts on it.
+    virtual void takePendingEdits() {}
     virtual void showGlobalNotes() {}
 };

@@ -45,6 +45,7 @@ public:
     std::function<std::optional<int>(const Llist<std::string>& entries)> recentFileMenu;
     void showMixer() override { to().showMixer(); }
     void showSessionNotes() override { to().showSessionNotes(); }
+    void takePendingEdits() override { to().takePendingEdits(); }
     void showGlobalNotes() override { to().showGlobalNotes(); }
 
 private:

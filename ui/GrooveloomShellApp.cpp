@@ -53,7 +53,14 @@ void GrooveloomShellApp::attach(TFmain& mainWindow, WindowSystem& windows, TextR
     windowDialogs_ = std::make_unique<WindowDialogs>(*app_, windows, fonts, clock);
     WindowDialogs& d = *windowDialogs_;
     d.redrawMain = [this] { redrawAll(); };
-    d.relayoutMain = [this] { redrawAll(); };
+    d.relayoutMain = [this] {
+        redrawAll();
+        // The windows beside the main one take the new display model's colours.
+        if (windowDialogs_) {
+            windowDialogs_->mixer().retheme();
+            windowDialogs_->notes().retheme();
+        }
+    };
     d.chooseFromList = [this](const Llist<std::string>& items, int checked, const Rect& box) {
         // The menu opens under the box, a little wider than it.
         return main_ ? main_->menu().showMenu(items, checked, box.left - 5, box.bottom + 1) : -1;
@@ -105,6 +112,7 @@ void GrooveloomShellApp::attach(TFmain& mainWindow, WindowSystem& windows, TextR
     programmer.menu = &mainWindow.menu();
     programmer.prompts = commandPrompts_.get();
     d.programmer().setHost(std::move(programmer));
+    d.notes().notesChanged = [this] { redrawAll(); };
     dialogs_.target = windowDialogs_.get();
     dialogs_.recentFileMenu = [this](const Llist<std::string>& entries) -> std::optional<int> {
         if (!main_) return std::nullopt;
@@ -222,7 +230,11 @@ bool GrooveloomShellApp::confirm(const Llist<std::string>& lines, bool withCance
 void GrooveloomShellApp::redrawAll() {
     if (main_) main_->redrawAll();
     // The mixer shows the session mix too (undo, new session, style changes, the main faders).
-    if (windowDialogs_) windowDialogs_->mixer().refresh();
+    if (windowDialogs_) {
+        windowDialogs_->mixer().refresh();
+        // Undo, a new or an opened session may bring other notes.
+        windowDialogs_->notes().refresh();
+    }
 }
 
 void GrooveloomShellApp::mixChanged() {

@@ -40,6 +40,7 @@ WindowDialogs::WindowDialogs(Grooveloom& app, WindowSystem& windows, TextRasteri
       dialog_(windows, fonts, app.loop, clock) {
     mixer_ = std::make_unique<TFmixer>(app, windows, fonts, clock);
     programmer_ = std::make_unique<TFprogrammer>(app.programmer, &windows, fonts);
+    notes_ = std::make_unique<TFnotes>(app, windows, fonts, clock, text_);
     lineEdit_ = std::make_unique<TextEdit>(fonts_, text_, false);
     multiEdit_ = std::make_unique<TextEdit>(fonts_, text_, true);
     list_ = std::make_unique<ListBox>(fonts_, clock_);

@@ -11,6 +11,7 @@
 #include "model/GrHistory.h"
 #include "ui/TFmixer.h"
 #include "ui/TFprogrammer.h"
+#include "ui/TFnotes.h"
 #include "ui/toolkit/TFdialog.h"
 #include "ui/toolkit/TextServices.h"
 
@@ -58,6 +59,8 @@ public:
     TFmixer& mixer() { return *mixer_; }
     /// The Style Programmer's window, hidden until the command opens it.
     TFprogrammer& programmer() { return *programmer_; }
+    /// The session notes window beside the main one.
+    TFnotes& notes() { return *notes_; }
     /// The editor and list of the dialogs that have one (tests type and click).
     TextEdit& lineEditor() { return *lineEdit_; }
     TextEdit& textEditor() { return *multiEdit_; }
@@ -96,6 +99,8 @@ public:
     void showGlobalNotes() override;
     void showMixer() override { mixer_->open(); }
     void showStyleProgrammer() override { programmer_->open(); }
+    void showSessionNotes() override { notes_->open(); }
+    void takePendingEdits() override { notes_->commit(); }
 
     /// The first-start sound check: the MIDI output test with the transport
     /// stopped, repeated while the user asks for it; then `soundCheckDone`.
@@ -177,6 +182,7 @@ private:
     TFdialog dialog_;
     std::unique_ptr<TFmixer> mixer_;
     std::unique_ptr<TFprogrammer> programmer_;
+    std::unique_ptr<TFnotes> notes_;
     std::unique_ptr<TextEdit> lineEdit_;
     std::unique_ptr<TextEdit> multiEdit_;
     std::unique_ptr<ListBox> list_;

@@ -111,6 +111,7 @@ void SdlWindow::repaint() {
 void SdlWindow::show() {
     if (!window_) return;
     popupDismissed_ = false;
+    activatedAt_ = system_.nextActivation();
     SDL_ShowWindow(window_);
     visible_ = true;
     if (!popup_) {
@@ -153,6 +154,16 @@ bool SdlWindow::active() const {
     // on another window of the program.
     if (popup_) return !popupDismissed_;
     return system_.hasFocus(this);
+}
+
+void SdlWindow::activate() {
+    if (!window_ || !visible_) return;
+    popupDismissed_ = false;
+    activatedAt_ = system_.nextActivation();
+    if (!popup_) {
+        SDL_RaiseWindow(window_);
+        SDL_SetWindowInputFocus(window_);
+    }
 }
 
 void SdlWindow::setCaption(const std::string& caption) {

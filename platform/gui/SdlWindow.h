@@ -33,6 +33,7 @@ public:
     int x() const override { return x_; }
     int y() const override { return y_; }
     bool active() const override;
+    void activate() override;
     void setCaption(const std::string& caption) override;
     void setCursor(CursorShape shape) override;
     void startTimer(int timerId, int intervalMs, bool oneShot) override;
@@ -42,7 +43,15 @@ public:
     WindowEventHandler& handler() { return handler_; }
     unsigned id() const { return id_; }
     bool popup() const { return popup_; }
-    void setPopupDismissed() { popupDismissed_ = true; }
+    /// True when this pop-up just lost the input (it was active before).
+    bool dismissPopup() {
+        const bool was = !popupDismissed_;
+        popupDismissed_ = true;
+        return was;
+    }
+    bool popupDismissed() const { return popupDismissed_; }
+    /// When the window last took the input (a count; higher is later).
+    unsigned long activatedAt() const { return activatedAt_; }
     void minimize();
     /// Shows the kept copy again (after an exposure or a restore).
     void repaint();
@@ -71,4 +80,5 @@ private:
     int y_ = 0;
     bool visible_ = false;
     bool popupDismissed_ = false;
+    unsigned long activatedAt_ = 0;
 };

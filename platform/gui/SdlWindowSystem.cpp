@@ -102,9 +102,14 @@ SdlWindow* SdlWindowSystem::find(std::uint32_t windowId) const {
 }
 
 SdlWindow* SdlWindowSystem::keyTarget(std::uint32_t windowId) const {
-    // An open pop-up takes the keys even though the main window keeps the focus.
-    for (auto it = windows_.rbegin(); it != windows_.rend(); ++it)
-        if ((*it)->popup() && (*it)->visible()) return *it;
+    // An open pop-up takes the keys even though the main window keeps the
+    // focus: the one that took the input last, until a press elsewhere.
+    SdlWindow* latest = nullptr;
+    for (SdlWindow* w : windows_)
+        if (w->popup() && w->visible() && !w->popupDismissed() &&
+            (!latest || w->activatedAt() > latest->activatedAt()))
+            latest = w;
+    if (latest) return latest;
     SdlWindow* w = find(windowId);
     return w ? w : main_;
 }
@@ -168,8 +173,15 @@ void SdlWindowSystem::processEvents() {
                 const int x = scale_.toImage(e.button.x), y = scale_.toImage(e.button.y);
                 const InputState s = inputState(SDL_GetModState(), SDL_GetMouseState(nullptr, nullptr));
                 if (e.type == SDL_MOUSEBUTTONDOWN) {
+                    // A press moves the input to its window; pop-ups that had it are told.
+                    std::vector<SdlWindow*> dismissed;
                     for (SdlWindow* other : windows_)
-                        if (other != w && other->popup() && other->visible()) other->setPopupDismissed();
+                        if (other != w && other->popup() && other->visible() && other->dismissPopup())
+                            dismissed.push_back(other);
+                    if (w->popup() && w->popupDismissed()) w->activate();
+                    for (SdlWindow* other : dismissed)
+                        if (std::find(windows_.begin(), windows_.end(), other) != windows_.end())
+                            other->handler().onDeactivate();
                     w->handler().onMouseDown(x, y, mouseButton(e.button.button), s);
                 } else {
                     w->handler().onMouseUp(x, y, mouseButton(e.button.button), s);

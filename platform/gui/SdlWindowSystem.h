@@ -47,6 +47,8 @@ public:
     void stopTimer(SdlWindow* window, int timerId);
     SDL_Cursor* cursor(CursorShape shape);
     bool hasFocus(const SdlWindow* window) const;
+    /// A rising count that orders the windows by when they took the input.
+    unsigned long nextActivation() { return ++activations_; }
     /// Drivers without a desktop (dummy, offscreen) have no input focus.
     bool focusless() const { return focusless_; }
 
@@ -54,6 +56,7 @@ public:
     static int keyCode(std::int32_t sdlKey);
 
 private:
+    unsigned long activations_ = 0;
     struct Timer {
         SdlWindow* window = nullptr;
         int id = 0;

@@ -95,3 +95,68 @@ TEST(SdlWindowSystemTest, MoreTimersDueThanOneCallTakesAllFireOnceInTheNextCalls
     std::sort(fired.begin(), fired.end());
     EXPECT_EQ(fired, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
 }
+
+namespace {
+
+class InputLog final : public WindowEventHandler {
+public:
+    void onKeyDown(int key, const InputState&) override { keys.push_back(key); }
+    void onMouseDown(int, int, MouseButton, const InputState&) override { ++presses; }
+    void onDeactivate() override { ++deactivations; }
+    std::vector<int> keys;
+    int presses = 0;
+    int deactivations = 0;
+};
+
+void push(SdlWindowSystem& windows, Uint32 type, const PlatformWindow& target, int key = 0) {
+    SDL_Event e{};
+    e.type = type;
+    const Uint32 id = static_cast<const SdlWindow&>(target).id();
+    if (type == SDL_KEYDOWN) {
+        e.key.windowID = id;
+        e.key.keysym.sym = key;
+    } else {
+        e.button.windowID = id;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.x = e.button.y = 5;
+    }
+    SDL_PushEvent(&e);
+    windows.processEvents();
+}
+
+}  // namespace
+
+TEST(SdlWindowSystemTest, KeysGoToThePopUpThatTookTheInputLastUntilAPressElsewhere) {
+    SdlWindowSystem windows(1.0);
+    if (!windows.ok()) GTEST_SKIP() << "no video driver: " << windows.error();
+    InputLog mainLog, notesLog, dialogLog;
+    auto main = windows.createMainWindow(300, 200, "Grooveloom", mainLog);
+    auto dialog = windows.createPopupWindow(dialogLog);  // created first, shown last
+    auto notes = windows.createPopupWindow(notesLog);
+    main->show();
+    notes->setBounds(10, 10, 60, 40);
+    notes->show();
+    push(windows, SDL_KEYDOWN, *main, SDLK_a);
+    EXPECT_EQ(notesLog.keys.size(), 1u) << "a shown pop-up takes the keys";
+
+    dialog->setBounds(20, 20, 60, 40);
+    dialog->show();
+    push(windows, SDL_KEYDOWN, *main, SDLK_ESCAPE);
+    EXPECT_EQ(dialogLog.keys.size(), 1u) << "the pop-up shown last, not the one created last";
+    dialog->hide();
+
+    // A press on the main window takes the input from the pop-up, which is told.
+    push(windows, SDL_MOUSEBUTTONDOWN, *main);
+    EXPECT_EQ(notesLog.deactivations, 1);
+    EXPECT_FALSE(notes->active());
+    push(windows, SDL_KEYDOWN, *main, SDLK_SPACE);
+    EXPECT_EQ(mainLog.keys, std::vector<int>{32});
+    EXPECT_EQ(notesLog.keys.size(), 1u);
+
+    // A press on the pop-up gives it the keys again.
+    push(windows, SDL_MOUSEBUTTONDOWN, *notes);
+    EXPECT_TRUE(notes->active());
+    push(windows, SDL_KEYDOWN, *main, SDLK_b);
+    EXPECT_EQ(notesLog.keys.size(), 2u);
+    EXPECT_EQ(notesLog.deactivations, 1);
+}

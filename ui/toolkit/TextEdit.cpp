@@ -161,7 +161,7 @@ void TextEdit::focusChanged(bool focused) {
 
 void TextEdit::paint(Painter& p) const {
     const Rect all = Rect::make(0, 0, width() - 1, height() - 1);
-    p.fillRect(all, enabled() ? backgroundColour : disabledColour);
+    p.fillRect(all, enabled() ? background_ : disabledColour);
     p.frameRect(all, focused() ? focusFrameColour : frameColour);
     p.pushClip(Rect::make(1, 1, width() - 2, height() - 2));
     const int lh = lineHeight();
@@ -179,11 +179,11 @@ void TextEdit::paint(Painter& p) const {
             const std::size_t at = static_cast<std::size_t>(model_.caret() - start);
             const int from = x + textWidth(std::string_view(text).substr(0, at));
             text.insert(at, composing);
-            p.text(x, y, text, font_, textColour);
-            p.line(from, y + lh - 1, from + textWidth(composing) - 1, y + lh - 1, textColour);
+            p.text(x, y, text, font_, text_);
+            p.line(from, y + lh - 1, from + textWidth(composing) - 1, y + lh - 1, text_);
             continue;
         }
-        p.text(x, y, text, font_, textColour);
+        p.text(x, y, text, font_, text_);
         // The selected part again, white on the selection colour.
         const int a = std::max(selStart, start), b = std::min(selEnd, start + static_cast<int>(text.size()));
         const bool breakSelected = selStart <= start + static_cast<int>(text.size()) &&
@@ -195,13 +195,13 @@ void TextEdit::paint(Painter& p) const {
             const Rect band = Rect::make(left, y, right, y + lh - 1);
             p.pushClip(band);
             p.fillRect(band, focused() ? selectionColour : Colours::make(200, 200, 200));
-            p.text(x, y, text, font_, focused() ? selectedTextColour : textColour);
+            p.text(x, y, text, font_, focused() ? selectedTextColour : text_);
             p.pop();
         }
     }
     if (focused()) {
         const Rect caret = caretRect();
-        p.fillRect(caret, textColour);
+        p.fillRect(caret, text_);
     }
     p.pop();
 }

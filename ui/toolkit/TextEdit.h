@@ -38,6 +38,13 @@ public:
     void selectAll();
     const FontSpec& font() const { return font_; }
 
+    /// The field and text colours (black on white unless set).
+    void setColours(int background, int text) {
+        background_ = background;
+        text_ = text;
+        invalidate();
+    }
+
     /// Called after every change of the text by the user.
     std::function<void()> onChange;
 
@@ -72,6 +79,8 @@ private:
     TextServices& services_;
     TextEditModel model_;
     FontSpec font_{11, false};
+    int background_ = backgroundColour;
+    int text_ = textColour;
     int topLine_ = 0;
     int scrollX_ = 0;
 };

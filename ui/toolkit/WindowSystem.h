@@ -40,6 +40,9 @@ public:
     virtual void onMouseLeave() {}
     /// The user asked to close the window; the owner decides what happens.
     virtual void onCloseQuery() {}
+    /// A pop-up window lost the input: a press landed on another window of
+    /// the program.
+    virtual void onDeactivate() {}
     virtual void onTimer(int /*timerId*/) {}
 };
 
@@ -56,6 +59,8 @@ public:
     /// True while this window holds the input: the focused window, or a pop-up
     /// that no click elsewhere in the program has dismissed.
     virtual bool active() const = 0;
+    /// Gives a shown window the input again (a dialog after a click elsewhere).
+    virtual void activate() { show(); }
     virtual void setCaption(const std::string& caption) = 0;
     virtual void setCursor(CursorShape shape) = 0;
     /// Starts a timer that calls onTimer(timerId) every `intervalMs`, or once.
