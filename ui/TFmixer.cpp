@@ -15,7 +15,7 @@ constexpr int resetSize = 20;
 }  // namespace
 
 TFmixer::TFmixer(Grooveloom& app, WindowSystem& windows, TextRasterizer& fonts, const MillisecondClock& clock)
-    : TFdialog(windows, fonts, app.loop, clock), app_(app) {}
+    : TFdialog(windows, fonts, app.loop, clock), app_(app), fonts_(fonts) {}
 
 GrSessionMix& TFmixer::mix() { return app_.core.sessionMix; }
 
@@ -51,9 +51,14 @@ void TFmixer::build() {
     }
     x -= 15;
     resets_[2] = &addPushButton(x + 12, 123, resetSize, "<reset>");
-    // Group labels on a band over the cymbal and layer faders.
-    addText(cymbalStart, 62, "cymbal", -1, -1, 3 * 55 - 15);
-    addText(layerStart, 62, "layer", -1, -1, 3 * 55 - 15);
+    // A line with its label over each group of three faders: the cymbals and the layers.
+    for (const auto& [start, label] : {std::pair<int, const char*>{cymbalStart, "cymbal"}, {layerStart, "layer"}}) {
+        constexpr int lineLength = 115, groupWidth = 3 * faderWidth + 2 * 15;
+        const int left = start + (groupWidth - lineLength) / 2;
+        addLine(left, 84, left + lineLength - 1, 84);
+        const int w = fonts_.textWidth(label, FontSpec{11, false});
+        addText(left + (lineLength - w) / 2, 66, label);
+    }
     const int h = clientHeight;
     addText(24, h - 48 + 4, "Music style's custom mix");
     menuButton_ = &addPushButton(24 + 120 + 40, h - 48, 22, "...");

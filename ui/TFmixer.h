@@ -65,6 +65,7 @@ private:
     GrSessionMix& mix();
 
     Grooveloom& app_;
+    TextRasterizer& fonts_;
     bool placed_ = false;
     bool inDrag_ = false;      ///< between pointer-down and pointer-up
     bool dragRecorded_ = false;  ///< the drag already has its undo step

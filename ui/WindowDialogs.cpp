@@ -406,7 +406,16 @@ void WindowDialogs::moreOptions() {
         dialog_.addCheck(margin, 50, "Flat notes by default in new session", &o.flatNotesByDefault);
         dialog_.addCheck(margin, 80, "Warning before deleting an unsaved session", &o.warnSessionDelete);
         dialog_.addCheck(margin, 110, "ESC key can be used to exit program", &o.hitEscToQuitProgram);
-        dialog_.addText(margin, 174, "Single click closes");
+        dialog_.addText(margin, 170, "Single click closes");
+        {
+            // The label joins its three checks with a bracket of lines.
+            const int labelEnd = margin + fonts_.textWidth("Single click closes", FontSpec{11, false});
+            const int bracket = 141;
+            dialog_.addLine(labelEnd + 5, 181, 149, 181);
+            dialog_.addLine(bracket, 181, bracket, 241);
+            dialog_.addLine(bracket, 211, 149, 211);
+            dialog_.addLine(bracket, 241, 149, 241);
+        }
         dialog_.addCheck(150, 170, "Style selector", &o.closeStyleSelector);
         dialog_.addCheck(150, 200, "Tempo selector", &o.closeTempoSelector);
         dialog_.addCheck(150, 230, "Key shift selector", &o.closeKeySelector);
@@ -427,7 +436,11 @@ void WindowDialogs::moreOptions() {
         addChoiceBox(rx, 170, 105, 104, "Display text color", o.displayTextColorChoices, &o.displayTextColor);
         addChoiceBox(rx, 200, 105, 104, "Chord colors", o.chordColoringChoices, &o.chordColoring);
         // The gradient only means something while chords are coloured by a spectrum.
-        if (o.chordColoring >= 2) dialog_.addCheck(rx + 20, 228, "Color gradient for slash chords", &o.biColor);
+        if (o.chordColoring >= 2) {
+            dialog_.addCheck(rx + 20, 228, "Color gradient for slash chords", &o.biColor);
+            dialog_.addLine(rx + 6, 220, rx + 6, 239);
+            dialog_.addLine(rx + 6, 239, rx + 19, 239);
+        }
         addChoiceBox(rx, 260, 105, 104, "Chord & page look", o.chordLookChoices, &o.chordLook);
         addChoiceBox(rx, 290, 105, 104, "Chord cursor", o.cursorModeChoices, &o.cursorMode);
 
@@ -706,9 +719,17 @@ void WindowDialogs::about() {
                         std::to_string(app_.styles.totalNotes()) + " notes in " +
                         std::to_string(app_.styles.totalTracks()) + " tracks)");
     dialog_.addText(16, 160, "For news, updates, support, and more visit:");
-    const WebPages pages{std::string(), std::string()};
-    dialog_.addText(16, 180, "~" + pages.address(WebPages::home));
+    // Without a site of its own the build's home page is a section of the
+    // shipped help page: the link names it and opens its full address.
+    const WebPages pages{WebPages::helpFileIn(app_.paths().dataDir), WebPages::builtInSite()};
+    const std::string site = WebPages::builtInSite();
+    dialog_.addText(16, 180, "~" + (site.empty() ? std::string("Grooveloom home page (help)") : site));
+    const auto forward = dialog_.openLink;
+    dialog_.openLink = [this, &pages](const std::string&) {
+        if (openLink) openLink(pages.address(WebPages::home));
+    };
     dialog_.show("OK");
+    dialog_.openLink = forward;
 }
 
 void WindowDialogs::loopHelp() {

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "DialogFixture.h"
+#include "app/WebPages.h"
 #include "ui/toolkit/ListBox.h"
 #include "ui/toolkit/TextEdit.h"
 
@@ -423,4 +424,22 @@ TEST_F(Dialogs, EscInADialogOnAFullHistoryKeepsItsOldestEntries) {
     EXPECT_EQ(history.currentIndex(), GrHistory::capacity - 1);
     EXPECT_EQ(engine().core.fadeOutMode, fadeBefore);
     EXPECT_EQ(history.undoLabel(), before.back());
+}
+
+TEST_F(Dialogs, AboutLinkOpensTheHomePage) {
+    std::string opened;
+    dialogs().openLink = [&](const std::string& link) {
+        opened = link;
+        return true;
+    };
+    then([this] { clickRect(dlg().linkRect()); });
+    ok();
+    dialogs().about();
+    const std::string site = WebPages::builtInSite();
+    if (site.empty()) {
+        EXPECT_EQ(opened.rfind("file://", 0), 0u) << opened;
+        EXPECT_NE(opened.find("/Help/Grooveloom.html#home"), std::string::npos) << opened;
+    } else {
+        EXPECT_EQ(opened, site + WebPages::home);
+    }
 }

@@ -127,6 +127,7 @@ void TFdialog::setUp(int width, int height, const std::string& title, int kind, 
     host_.clear();
     tabOf_.clear();
     texts_.clear();
+    lines_.clear();
     help_.clear();
     onTick = nullptr;
     onChange = nullptr;
@@ -184,6 +185,8 @@ void TFdialog::paintFrame() {
     p.frameRect({0, 0, width_ - 1, height_ - 1}, theme_.edge);
 
     const int selectedTab = tabSelected_ ? *tabSelected_ : -1;
+    for (const LineItem& l : lines_)
+        if (l.tab < 0 || l.tab == selectedTab) p.line(l.x1, l.y1, l.x2, l.y2, l.colour);
     for (TextItem& t : texts_) {
         t.rect = Rect::none();
         if (t.tab >= 0 && t.tab != selectedTab) continue;
@@ -219,6 +222,12 @@ void TFdialog::addText(int x, int y, const std::string& text, int size, int colo
     }
     if (t.link && colour < 0) t.colour = theme_.link;
     texts_.push_back(std::move(t));
+    paintFrame();
+}
+
+void TFdialog::addLine(int x1, int y1, int x2, int y2, int colour) {
+    lines_.push_back({x1, y1, x2, y2, colour < 0 ? Colours::mix(theme_.text, theme_.background, 0.45) : colour,
+                      addingTab_});
     paintFrame();
 }
 

@@ -90,6 +90,9 @@ public:
     /// 0 fills a section band from y + 4 to y + 21 behind it. `size` −1 is 11
     /// pixels, `colour` −1 the theme's text colour.
     void addText(int x, int y, const std::string& text, int size = -1, int colour = -1, int bandWidth = 0);
+    /// A thin line from (x1, y1) to (x2, y2), both ends included, that joins
+    /// a label to what it names; `colour` −1 is the text colour, softened.
+    void addLine(int x1, int y1, int x2, int y2, int colour = -1);
     /// A check: a 27 × 22 toggle with its caption at (x + 32, y + 4).
     ScButton& addCheck(int x, int y, const std::string& caption, bool* flag);
     /// An option: a 27 × 22 radio button with its caption at (x + 32, y + 4).
@@ -187,6 +190,11 @@ private:
         int tab;
         Rect rect;  // where it was drawn
     };
+    struct LineItem {
+        int x1, y1, x2, y2;
+        int colour;
+        int tab;
+    };
     void paintFrame();
     void switchTab(int from, int to);
     void applyTabVisibility();
@@ -203,6 +211,7 @@ private:
     std::vector<std::unique_ptr<Control>> owned_;
     std::vector<std::pair<Control*, int>> tabOf_;
     std::vector<TextItem> texts_;
+    std::vector<LineItem> lines_;
     std::vector<std::string> help_;
     Limage image_;
     Limage frame_;  // background, frame and texts; the controls paint over it
