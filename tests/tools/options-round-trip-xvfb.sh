@@ -26,7 +26,7 @@ cleanup() {
 trap cleanup EXIT
 export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
 
-fail() { echo "FAIL: $*"; xwininfo -root -tree | grep -i grooveloom || true; exit 1; }
+fail() { echo "FAIL: $*"; xwininfo -root -tree 2>/dev/null | grep -i grooveloom || true; exit 1; }
 
 # "x y width height" of the viewable window named $1 ("" for a window with
 # no name that is larger than the program's helper windows), or nothing;
@@ -51,7 +51,7 @@ geometry() {
     [ -z "$width" ] || [ "$w" -eq "$width" ] || continue
     echo "$x $y $w $h"
     return 0
-  done < <(xwininfo -root -tree | grep -E '^ +0x[0-9a-f]+ ')
+  done < <(xwininfo -root -tree 2>/dev/null | grep -E '^ +0x[0-9a-f]+ ')
 }
 
 # Waits up to $2 seconds for the window named $1 (and $3 wide) and prints its geometry.
@@ -106,11 +106,15 @@ start() {
   pid=$!
   main=$(wait_for Grooveloom 60 987) || fail "no main window"
   read -r mx my _ _ <<<"$main"
-  # Xvfb runs no window manager: the main window gets the focus here, as a
-  # window manager gives it to a new window (menus close without it).
-  local id
-  id=$(xwininfo -root -tree | awk '/"Grooveloom": .* 987x614/ {print $1; exit}')
-  xdotool windowfocus --sync "$id" 2>/dev/null || xdotool windowfocus "$id"
+  main_id=$(xwininfo -root -tree 2>/dev/null | awk '/"Grooveloom": .* 987x614/ {print $1; exit}')
+  focus_main
+}
+
+# Xvfb runs no window manager: the main window gets the focus here, as a
+# click-to-focus window manager gives it (menus close while the program has
+# no focus).
+focus_main() {
+  xdotool windowfocus --sync "$main_id" 2>/dev/null || xdotool windowfocus "$main_id" || true
 }
 
 quit() {
@@ -127,9 +131,13 @@ quit() {
 
 # Options menu → "More..." (row 16 of the menu) → the Options dialog.
 open_options() {
-  click $((mx + 148)) $((my + 30))
-  local menu
-  menu=$(wait_for "" 10) || fail "the Options menu did not open"
+  local menu= try
+  for try in 1 2 3; do
+    focus_main
+    click $((mx + 148)) $((my + 30))
+    menu=$(wait_for "" 5) && break
+  done
+  [ -n "$menu" ] || fail "the Options menu did not open"
   read -r ux uy _ _ <<<"$menu"
   click $((ux + 40)) $((uy + 16 * 20 + 10))
   options=$(wait_for Options 10) || fail "no Options dialog"
