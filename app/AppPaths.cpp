@@ -26,13 +26,19 @@ bool isDirectory(const fs::path& path) {
 }
 
 std::string shippedDataDir() {
-    // An installed program finds its data beside its bin folder; one run from
-    // a build tree uses the source tree's data.
+    // An installed program finds its data in the share folder of its prefix:
+    // the front program sits in <prefix>/bin, the full one a level or two
+    // deeper in the library folder. One run from a build tree uses the source
+    // tree's data.
     std::error_code ec;
     const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
     if (!ec) {
-        const fs::path installed = exe.parent_path().parent_path() / "share" / "grooveloom";
-        if (isDirectory(installed / "Styles")) return installed.string();
+        fs::path prefix = exe.parent_path().parent_path();
+        for (int level = 0; level < 3 && !prefix.empty(); ++level, prefix = prefix.parent_path()) {
+            const fs::path installed = prefix / "share" / "grooveloom";
+            if (isDirectory(installed / "Styles")) return installed.string();
+            if (prefix == prefix.parent_path()) break;
+        }
     }
     if (isDirectory(GL_SOURCE_DATA_DIR)) return GL_SOURCE_DATA_DIR;
     return GL_INSTALL_DATA_DIR;

@@ -1,12 +1,19 @@
+#include <unistd.h>
+
+#include <cerrno>
 #include <clocale>
 #include <csignal>
+#include <cstring>
+#include <filesystem>
 #include <iostream>
 #include <string>
+#include <system_error>
 #include <utility>
 #include <vector>
 
 #include "app/CommandLine.h"
 #include "app/Commands.h"
+#include "app/FullProgram.h"
 #ifdef GL_HAVE_GUI
 #include "app/AppPaths.h"
 #include "ui/WindowApp.h"
@@ -26,6 +33,24 @@ int main(int argc, char** argv) {
         std::cerr << "grooveloom: " << parsed.error << "\n\n" << usageText();
         return 2;
     }
+#ifdef GL_FULL_PROGRAM
+    // This build is the small front program: the window and the sound live in
+    // the full program, beside it in a build tree, in the library folder when
+    // installed.
+    if (needsFullProgram(parsed.commandLine)) {
+        std::error_code ec;
+        const std::string self = std::filesystem::read_symlink("/proc/self/exe", ec).string();
+        const std::string full = findFullProgram(self, {GL_FULL_PROGRAM, GL_FULL_PROGRAM_INSTALLED});
+        if (full.empty()) {
+            std::cerr << "grooveloom: cannot find " << GL_FULL_PROGRAM << " beside " << self
+                      << " or in its library folder; reinstall the program\n";
+            return 1;
+        }
+        ::execv(full.c_str(), argv);
+        std::cerr << "grooveloom: cannot start " << full << ": " << std::strerror(errno) << "\n";
+        return 1;
+    }
+#endif
 #ifdef GL_HAVE_GUI
     // With no export, play or list action the program opens its window.
     const CommandLine& line = parsed.commandLine;

@@ -7,6 +7,9 @@
 
 #if GL_HAVE_RTMIDI
 #include <RtMidi.h>
+#else
+// Built without RtMidi: no port ever opens, but the member still needs a type.
+class RtMidiOut {};
 #endif
 
 namespace {

@@ -1,6 +1,5 @@
 #include "platform/audio/WavRenderer.h"
 
-#include <fluidsynth.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -15,6 +14,10 @@
 #include "platform/audio/QuietAudioLibraries.h"
 #include "playback/MidiExport.h"
 
+#if GL_HAVE_FLUIDSYNTH
+#include <fluidsynth.h>
+#endif
+
 namespace {
 
 bool fileExists(const std::string& path) {
@@ -26,6 +29,7 @@ void setError(std::string* error, const std::string& text) {
     if (error) *error = text;
 }
 
+#if GL_HAVE_FLUIDSYNTH
 struct SettingsDeleter {
     void operator()(fluid_settings_t* settings) const { delete_fluid_settings(settings); }
 };
@@ -41,6 +45,7 @@ void put16(std::string& out, std::uint32_t value) {
     out += static_cast<char>(value & 0xFF);
     out += static_cast<char>((value >> 8) & 0xFF);
 }
+#endif
 
 }  // namespace
 
@@ -62,6 +67,13 @@ bool WavRenderer::synthesize(const std::vector<MidiFileEvent>& events, double se
         setError(error, "no General MIDI sound font found");
         return false;
     }
+#if !GL_HAVE_FLUIDSYNTH
+    (void)events;
+    (void)secondsPerEighth;
+    (void)tailSeconds;
+    setError(error, "this build has no synthesizer");
+    return false;
+#else
     quietAudioLibraries();
     std::unique_ptr<fluid_settings_t, SettingsDeleter> settings(new_fluid_settings());
     if (!settings) {
@@ -169,6 +181,7 @@ bool WavRenderer::render(const std::vector<MidiFileEvent>& events, double second
     wav.reserve(wav.size() + 4 * frames);
     appendPcm(samples.data(), samples.size(), scaleFor(lastPeak_), wav);
     return true;
+#endif
 }
 
 bool WavRenderer::write(const std::string& path, const std::vector<MidiFileEvent>& events, double secondsPerEighth,

@@ -278,6 +278,9 @@ TEST_F(ExportCommandTest, WithoutAUsableStyleMusicIsAnErrorAndTheSessionKeepsIts
 }
 
 TEST_F(ExportCommandTest, TheProgramRendersAudioWithNoDevice) {
+#if !GL_HAVE_FLUIDSYNTH
+    GTEST_SKIP() << "built without the synthesizer";
+#endif
     const std::string wav = folder + "/song.wav";
     const std::string command = std::string("'") + GL_GROOVELOOM_EXE + "' --config-dir '" + paths.configDir +
                                 "' --data-dir '" + paths.dataDir + "' --seed 7 -o '" + wav + "' '" + session +

@@ -34,6 +34,8 @@ namespace {
 
 using namespace std::chrono_literals;
 
+#if GL_HAVE_RTMIDI
+
 std::string findJackd() {
     const char* path = std::getenv("PATH");
     std::string folders = path ? path : "/usr/bin:/bin";
@@ -98,8 +100,6 @@ private:
     std::string name_;
     pid_t pid_ = -1;
 };
-
-#if GL_HAVE_RTMIDI
 
 TEST(JackMidiTest, NotesPlayedByAnInstrumentArriveOnAJackInput) {
     const std::string jackd = findJackd();

@@ -250,6 +250,9 @@ TEST_F(MidiExportTest, TheFileIsWrittenAndFailuresAreReported) {
 }
 
 TEST_F(MidiExportTest, TheBuiltInSynthesizerRendersAWavThatDoesNotClip) {
+#if !GL_HAVE_FLUIDSYNTH
+    GTEST_SKIP() << "built without the synthesizer";
+#endif
     if (WavRenderer::findSoundFont().empty()) GTEST_SKIP() << "no General MIDI sound font installed";
     char pattern[] = "/tmp/gl-wav-XXXXXX";
     const std::string folder = ::mkdtemp(pattern);
