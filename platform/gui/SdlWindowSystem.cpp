@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/gui/SdlWindow.h"
@@ -38,6 +39,11 @@ SdlWindowSystem::SdlWindowSystem(double scaleSetting) {
     // without a graphics driver runs in a software rasterizer many times
     // slower than copying the pixels.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // The windows' class names the program for the desktop (its entry and
+    // icon), not the file that runs it (grooveloom-full); a user's own
+    // setting is kept.
+    ::setenv("SDL_VIDEO_X11_WMCLASS", "grooveloom", 0);
+    ::setenv("SDL_VIDEO_WAYLAND_WMCLASS", "grooveloom", 0);
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error_ = SDL_GetError();
         return;
