@@ -45,9 +45,9 @@ int runWindowApp(const CommandLine& commandLine, const AppPaths& paths, WindowAp
     PosixProcessLauncher launcher;
     WindowPrompts::Hooks hooks;
     hooks.ask = [&](const Prompt& prompt) { return app.askWithMessageBox(prompt); };
-    // Dialogs and openers wait in passes of the loop, so the music goes on.
-    hooks.pass = [&] { app.loop().pass(); };
-    hooks.quitting = [&] { return app.loop().quitting() || mainWindow.quitRequested(); };
+    // Dialogs and openers wait in passes of the loop, so the music goes on,
+    // and the main window ignores its input meanwhile.
+    hooks.loop = &app.loop();
     hooks.linkFolder = [&] { return app.sessionFolder(); };
     WindowPrompts prompts({windows, fonts, text, clock, launcher}, paths, std::move(hooks));
     app.setPrompts(&prompts);

@@ -24,15 +24,14 @@ WindowPrompts::WindowPrompts(Services services, const AppPaths& paths, Hooks hoo
     chooser_ = std::make_unique<FileChooser>(
         services_.launcher, dialogHost(), [this](FileDialogModel& model) { return ownDialog_->run(model); },
         std::move(setup));
-    opener_ = std::make_unique<ExternalOpener>(services_.launcher, services_.clock, hooks_.pass);
+    opener_ = std::make_unique<ExternalOpener>(services_.launcher, services_.clock, hooks_.loop);
 }
 
 WindowPrompts::~WindowPrompts() = default;
 
 FileDialogHost WindowPrompts::dialogHost() {
     FileDialogHost h;
-    h.pass = hooks_.pass;
-    h.quitting = hooks_.quitting;
+    h.loop = hooks_.loop;
     h.askYesNo = [this](const std::string& title, const std::vector<std::string>& lines) {
         return ask({title, lines, PromptButtons::yesNo}) == PromptAnswer::yes;
     };

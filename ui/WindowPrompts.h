@@ -31,9 +31,9 @@ public:
     struct Hooks {
         /// Shows a question or report and waits.
         std::function<PromptAnswer(const Prompt&)> ask;
-        /// One pass of the program's loop.
-        std::function<void()> pass;
-        std::function<bool()> quitting;
+        /// The program's loop: dialogs and openers wait in its passes as
+        /// modal waits (null in tests that need no waiting).
+        LoopPass* loop = nullptr;
         /// The folder relative links start from (the session's); "" for the documents folder.
         std::function<std::string()> linkFolder;
     };

@@ -160,10 +160,10 @@ void SdlWindow::activate() {
     if (!window_ || !visible_) return;
     popupDismissed_ = false;
     activatedAt_ = system_.nextActivation();
-    if (!popup_) {
-        SDL_RaiseWindow(window_);
-        SDL_SetWindowInputFocus(window_);
-    }
+    // A pop-up (override-redirect on X11) is not stacked by the window
+    // manager, so the main window clicked meanwhile may now cover it.
+    SDL_RaiseWindow(window_);
+    if (!popup_) SDL_SetWindowInputFocus(window_);
 }
 
 void SdlWindow::setCaption(const std::string& caption) {

@@ -6,18 +6,21 @@
 #include <fstream>
 
 #include "FakeProcessLauncher.h"
+#include "ScriptedLoop.h"
 #include "files/TempFolder.h"
 
 namespace {
 
 struct OpenerRig {
+    OpenerRig() {
+        scripted.onPass = [this] { modalEveryPass = modalEveryPass && scripted.loop.modalDepth() == 1; };
+        scripted.onSleep = [this](int ms) { clock.advance(static_cast<std::uint32_t>(ms)); };
+    }
     FakeProcessLauncher launcher;
     ManualClock clock;
-    int passes = 0;
-    ExternalOpener opener{launcher, clock, [this] {
-                              ++passes;
-                              clock.advance(20);
-                          }};
+    ScriptedLoop scripted;
+    bool modalEveryPass = true;
+    ExternalOpener opener{launcher, clock, &scripted.loop};
 };
 
 }  // namespace
@@ -91,6 +94,7 @@ TEST(ExternalOpenerTest, WaitsThroughLoopPassesAndGivesUpWaitingAfterTheAnswerTi
     rig.launcher.script.pollsBeforeEnd = -1;  // an opener that stays with its application
     const auto result = rig.opener.open("https://example.org");
     EXPECT_EQ(result.outcome, ExternalOpener::Outcome::opened);
-    EXPECT_EQ(rig.passes, static_cast<int>(ExternalOpener::answerWaitMs / 20));
+    EXPECT_EQ(rig.scripted.passes(), static_cast<int>(ExternalOpener::answerWaitMs / LoopPass::stoppedSleepMs));
+    EXPECT_TRUE(rig.modalEveryPass);  // the main window is locked while it waits
     EXPECT_EQ(rig.launcher.terminated, 0);  // the browser it started is left alone
 }

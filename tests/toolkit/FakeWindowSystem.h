@@ -41,6 +41,10 @@ public:
     void setCursor(CursorShape shape) override { cursor = shape; }
     void startTimer(int id, int interval, bool oneShot) override { timers[id] = oneShot ? -interval : interval; }
     void stopTimer(int id) override { timers.erase(id); }
+    void activate() override {
+        ++activations;
+        isActive = true;
+    }
 
     WindowEventHandler& handler;
     bool popup;
@@ -49,6 +53,7 @@ public:
     bool isActive = false;
     int left = 0, top = 0;
     int copies = 0;
+    int activations = 0;
     CursorShape cursor = CursorShape::Arrow;
     std::map<int, int> timers;  // id → interval (negative: one shot)
 };

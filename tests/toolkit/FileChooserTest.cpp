@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "FakeProcessLauncher.h"
+#include "ScriptedLoop.h"
 #include "files/TempFolder.h"
 
 namespace {
@@ -39,7 +40,7 @@ class FileChooserTest : public ::testing::Test {
 protected:
     FileChooser chooser(bool desktop = true) {
         FileDialogHost host;
-        host.pass = [this] { ++passes; };
+        host.loop = &scripted.loop;
         host.askYesNo = [this](const std::string&, const std::vector<std::string>& lines) {
             questions.push_back(lines.front());
             return answerYes;
@@ -70,7 +71,7 @@ protected:
     TempFolder folder;
     FakeProcessLauncher launcher;
     ScopedEnv display{"DISPLAY", ":99"};
-    int passes = 0;
+    ScriptedLoop scripted;
     std::vector<std::string> questions, reports, ownDialogFolders;
     bool answerYes = true;
     std::string ownAnswer = "/own/answer.txt";
@@ -87,7 +88,7 @@ TEST_F(FileChooserTest, ZenityIsStartedWithAnArgumentVectorAndPolledFromLoopPass
     ASSERT_EQ(launcher.started.size(), 1u);
     EXPECT_EQ(launcher.started[0][0], "/usr/bin/zenity");
     EXPECT_EQ(launcher.started[0][5], "--filename=" + folder.path() + "/song.txt");
-    EXPECT_EQ(passes, 5);
+    EXPECT_EQ(scripted.passes(), 5);
     EXPECT_TRUE(ownDialogFolders.empty());
 }
 
@@ -164,9 +165,8 @@ TEST_F(FileChooserTest, QuittingEndsAnOpenZenity) {
     launcher.programs = {{"zenity", "/z"}};
     launcher.script = {0, "", -1};
     FileDialogHost host;
-    int calls = 0;
-    host.pass = [&] { ++calls; };
-    host.quitting = [&] { return calls >= 3; };
+    host.loop = &scripted.loop;
+    scripted.onPass = [&] { scripted.quit = scripted.passes() >= 3; };
     FileChooser::Setup setup;
     setup.fallbackFolder = folder.path();
     FileChooser quitter(launcher, host, nullptr, setup);

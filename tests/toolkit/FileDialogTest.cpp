@@ -7,6 +7,7 @@
 
 #include "FakeText.h"
 #include "FakeWindowSystem.h"
+#include "ScriptedLoop.h"
 #include "files/TempFolder.h"
 #include "ui/toolkit/KeyCodes.h"
 #include "ui/toolkit/TextServices.h"
@@ -144,14 +145,46 @@ TEST_F(FileDialogTest, TypingAFolderNameGoesIntoIt) {
 }
 
 TEST_F(FileDialogTest, AQuitWhileOpenCancels) {
-    bool quitting = false;
+    ScriptedLoop scripted(&windows);
+    scripted.onPass = [&] { scripted.quit = true; };
     FileDialogHost host = dialogHost();
-    host.quitting = [&] { return quitting; };
-    host.pass = [&] {
-        windows.processEvents();
-        quitting = true;
-    };
+    host.loop = &scripted.loop;
     FileDialog quitter(windows, fonts, services, clock, host);
     FileDialogModel model(request(false), "", bookmarks());
     EXPECT_EQ(quitter.run(model), std::nullopt);
+    EXPECT_EQ(scripted.passes(), 1);
+}
+
+TEST_F(FileDialogTest, WaitsModallyAndTakesTheInputBackWhileTheProgramIsActive) {
+    ScriptedLoop scripted(&windows);
+    FileDialogHost host = dialogHost();
+    host.loop = &scripted.loop;
+    FileDialog modal(windows, fonts, services, clock, host);
+    FileDialogModel model(request(false), "", bookmarks());
+    std::vector<int> depths;
+    scripted.onPass = [&] {
+        depths.push_back(scripted.loop.modalDepth());
+        FakeWindow& own = *windows.popup;
+        switch (scripted.passes()) {
+            case 1:  // a click on another window of the program takes the input
+                own.isActive = false;
+                break;
+            case 2:
+                EXPECT_TRUE(own.active());
+                EXPECT_EQ(own.activations, 1);
+                // Another application is in front: the dialog stays where it is.
+                windows.active = false;
+                own.isActive = false;
+                break;
+            case 3:
+                EXPECT_FALSE(own.active());
+                EXPECT_EQ(own.activations, 1);
+                windows.active = true;
+                modal.cancel();
+                break;
+        }
+    };
+    EXPECT_EQ(modal.run(model), std::nullopt);
+    EXPECT_EQ(depths, (std::vector<int>{1, 1, 1}));
+    EXPECT_EQ(windows.popup->activations, 1);
 }

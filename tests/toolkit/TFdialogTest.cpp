@@ -118,6 +118,35 @@ TEST_F(DialogFixture, TheLoopKeepsPassingWhileTheDialogWaits) {
     EXPECT_EQ(loop.modalDepth(), 0);
 }
 
+TEST_F(DialogFixture, TheDialogTakesTheInputBackOnlyWhileTheProgramIsActive) {
+    dialog.setUp(400, 200, "", 19);
+    struct Case {
+        const char* name;
+        bool applicationActive;
+        int activations;  // after the pass that took the input away
+    };
+    const Case cases[] = {
+        {"a click on the main window took it", true, 1},
+        {"another application is in front", false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        windows.script.push_back([&] {
+            window().activations = 0;
+            window().isActive = false;
+            windows.active = c.applicationActive;
+        });
+        windows.script.push_back([&] {
+            EXPECT_EQ(window().activations, c.activations);
+            EXPECT_EQ(window().active(), c.applicationActive);
+            windows.active = true;
+            dialog.close(0);
+        });
+        EXPECT_EQ(dialog.show("OK"), 0);
+        dialog.setUp(400, 200, "", 19);
+    }
+}
+
 TEST_F(DialogFixture, QuittingClosesTheDialogWithMinusOne) {
     struct Quitter : LoopEngine {
         void tick() override {}

@@ -16,6 +16,7 @@
 #include "platform/gui/PosixProcessLauncher.h"
 #include "platform/gui/SdlTextServices.h"
 #include "platform/gui/SdlWindowSystem.h"
+#include "toolkit/ScriptedLoop.h"
 #include "ui/toolkit/FileChooser.h"
 
 namespace {
@@ -51,14 +52,14 @@ protected:
         return r;
     }
     FileDialogHost host() {
-        FileDialogHost h;
-        h.pass = [this] {
+        scripted.onPass = [this] {
             ++passes;
             if (onPass) onPass();
-            windows.processEvents();
-            windows.sleepMs(5);
+            scripted.quit = passes > 2000;
         };
-        h.quitting = [this] { return passes > 2000; };
+        scripted.onSleep = [this](int) { windows.sleepMs(5); };
+        FileDialogHost h;
+        h.loop = &scripted.loop;
         return h;
     }
 
@@ -68,6 +69,7 @@ protected:
     SystemClock clock;
     int passes = 0;
     std::function<void()> onPass;
+    ScriptedLoop scripted{&windows};
 };
 
 void pushText(const char* text) {

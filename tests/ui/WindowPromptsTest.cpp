@@ -8,6 +8,10 @@
 #include "toolkit/FakeProcessLauncher.h"
 #include "toolkit/FakeText.h"
 #include "toolkit/FakeWindowSystem.h"
+#include "toolkit/ScriptedLoop.h"
+#include "ui/GrooveloomShellApp.h"
+#include "ui/TFmain.h"
+#include "ui/toolkit/KeyCodes.h"
 #include "ui/toolkit/TextServices.h"
 
 namespace {
@@ -24,7 +28,8 @@ protected:
                 asked.push_back(p);
                 return PromptAnswer::ok;
             };
-            hooks.pass = [this] { clock.advance(20); };
+            scripted.onSleep = [this](int ms) { clock.advance(static_cast<std::uint32_t>(ms)); };
+            hooks.loop = &scripted.loop;
             hooks.linkFolder = [this] { return sessionFolder; };
             prompts_ = std::make_unique<WindowPrompts>(
                 WindowPrompts::Services{windows, fonts, text, clock, launcher}, paths, std::move(hooks));
@@ -38,6 +43,7 @@ protected:
     LocalTextServices text;
     ManualClock clock;
     FakeProcessLauncher launcher;
+    ScriptedLoop scripted;
     std::vector<Prompt> asked;
     std::string sessionFolder;
     std::unique_ptr<WindowPrompts> prompts_;
@@ -97,4 +103,58 @@ TEST_F(WindowPromptsTest, HelpAndProductPagesPointIntoTheShippedHelpPage) {
     if (WebPages::builtInSite().empty()) {
         EXPECT_EQ(pages.address(WebPages::contact), "file:///opt/gl/Help/Grooveloom.html#support");
     }
+}
+
+TEST(WindowPromptsModalTest, TheMainWindowIgnoresAClickWhileAFileDialogIsOpen) {
+    TempFolder folder;
+    ManualClock clock{50000};
+    FakeWindowSystem windows;
+    FakeText fonts;
+    LocalTextServices text;
+    FakeProcessLauncher launcher;  // no zenity: the drawn dialog
+    ImageTables tables;
+    AppPaths paths;
+    paths.dataDir = GL_SOURCE_DATA_DIR;
+    paths.documentsDir = folder.path();
+    GrooveloomShellApp app(CommandLine{}, paths, false, nullptr, &clock,
+                           [&](int ms) { clock.advance(static_cast<std::uint32_t>(ms)); });
+    TFmain main(windows, fonts, tables, app, clock);
+    app.attach(main, windows, fonts, clock);
+    main.create();
+    main.notice().dismiss();
+    WindowPrompts::Hooks hooks;
+    hooks.loop = &app.loop();
+    WindowPrompts prompts({windows, fonts, text, clock, launcher}, paths, std::move(hooks));
+
+    const Rect play = main.display().layout().playButton;
+    const auto clickPlay = [&] {
+        main.onMouseDown(play.centreX(), play.centreY(), MouseButton::Left, {});
+        main.onMouseUp(play.centreX(), play.centreY(), MouseButton::Left, {});
+    };
+    int passes = 0;
+    bool startedInside = false;
+    windows.onSleep = [&](int ms) {
+        clock.advance(static_cast<std::uint32_t>(ms));
+        FakeWindow* dialog = windows.popup;
+        if (!dialog || !dialog->shown) return;
+        if (++passes == 2) {
+            clickPlay();
+            startedInside = app.transportRunning();
+        } else if (passes == 4) {
+            dialog->handler.onKeyDown(KeyCode::escape, {});
+        }
+    };
+    FileChoice choice;
+    choice.title = "Open";
+    choice.filterName = "Grooveloom Session";
+    choice.extension = "grs";
+    EXPECT_EQ(prompts.chooseFile(choice), std::nullopt);
+    windows.onSleep = nullptr;
+    EXPECT_GE(passes, 4);
+    EXPECT_FALSE(startedInside) << "the click on the play button reached the main window";
+    // Once the dialog is closed the same click plays.
+    clickPlay();
+    EXPECT_TRUE(app.transportRunning());
+    app.togglePlay();
+    app.detach();
 }

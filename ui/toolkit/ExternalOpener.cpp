@@ -9,9 +9,8 @@ const char* const noApplication = "No application is associated with the file ex
 
 }  // namespace
 
-ExternalOpener::ExternalOpener(ProcessLauncher& launcher, const MillisecondClock& clock,
-                               std::function<void()> waitPass)
-    : launcher_(launcher), clock_(clock), waitPass_(std::move(waitPass)) {}
+ExternalOpener::ExternalOpener(ProcessLauncher& launcher, const MillisecondClock& clock, LoopPass* loop)
+    : launcher_(launcher), clock_(clock), loop_(loop) {}
 
 ExternalOpener::~ExternalOpener() = default;
 
@@ -50,12 +49,17 @@ ExternalOpener::Result ExternalOpener::open(const std::string& link, const std::
         return result;
     }
     const std::uint32_t start = clock_.nowMs();
-    while (!child->finished()) {
-        if (clock_.nowMs() - start >= answerWaitMs) {
-            running_.push_back(std::move(child));
-            return result;
+    const auto answered = [&] { return child->finished() || clock_.nowMs() - start >= answerWaitMs; };
+    if (loop_) {
+        loop_->runModal(answered);
+    } else {
+        while (!answered()) {
         }
-        if (waitPass_) waitPass_();
+    }
+    if (!child->finished()) {
+        // Still running after the answer time, or the program is ending.
+        running_.push_back(std::move(child));
+        return result;
     }
     // xdg-open: 2 names a missing file; 1, 3 and 4 mean nothing could open it.
     // gio open answers every failure with 1 (the file was checked before).

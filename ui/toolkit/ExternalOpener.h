@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "common/LoopPass.h"
 #include "common/MillisecondClock.h"
 #include "ui/toolkit/LinkCheck.h"
 #include "ui/toolkit/ProcessLauncher.h"
@@ -26,9 +27,10 @@ public:
         std::vector<std::string> message;
     };
 
-    /// `waitPass` runs one pass of the program's loop (so music and the
-    /// display go on) while the opener is asked.
-    ExternalOpener(ProcessLauncher& launcher, const MillisecondClock& clock, std::function<void()> waitPass);
+    /// The opener is asked in a modal wait of `loop`'s passes (so music and
+    /// the display go on and a second click cannot start a second opener);
+    /// without a loop (tests) the wait only polls.
+    ExternalOpener(ProcessLauncher& launcher, const MillisecondClock& clock, LoopPass* loop);
     ~ExternalOpener();
 
     /// Opens `link` (relative paths against `baseFolder`).
@@ -43,7 +45,7 @@ private:
 
     ProcessLauncher& launcher_;
     const MillisecondClock& clock_;
-    std::function<void()> waitPass_;
+    LoopPass* loop_;
     /// Openers that outlived their answer time; collected later.
     std::vector<std::unique_ptr<ChildProcess>> running_;
 };

@@ -22,12 +22,16 @@ std::optional<std::optional<std::string>> FileChooser::askDesktop(const FileDial
     if (zenity.empty()) return std::nullopt;
     std::unique_ptr<ChildProcess> child = launcher_.start(zenityArguments(zenity, request, folder), true);
     if (!child) return std::nullopt;
-    while (!child->finished()) {
-        if (host_.quitting && host_.quitting()) {
+    // zenity's window is not ours, so the wait is modal on our side: the
+    // music plays on and the main window ignores its input meanwhile.
+    if (host_.loop) {
+        if (!host_.loop->runModal([&] { return child->finished(); })) {
             child->terminate();
             return std::optional<std::string>();
         }
-        if (host_.pass) host_.pass();
+    } else {
+        while (!child->finished()) {
+        }
     }
     // zenity answers 0 with a path and 1 for Cancel (also when it could not
     // open its window: then nothing was shown, and the drawn dialog is used).
@@ -38,8 +42,8 @@ std::optional<std::optional<std::string>> FileChooser::askDesktop(const FileDial
 }
 
 std::optional<std::string> FileChooser::choose(const FileDialogSetup& request) {
-    // The loop passes of a waiting dialog deliver clicks on the main window;
-    // a second dialog asked for meanwhile is answered with a cancel.
+    // The main window is locked while a dialog waits; a second dialog asked
+    // for meanwhile from elsewhere is answered with a cancel.
     if (busy_) return std::nullopt;
     busy_ = true;
     struct Release {

@@ -140,20 +140,21 @@ std::optional<std::string> FileDialog::run(FileDialogModel& model) {
     window_->show();
     host_.invalidateAll();
     present();
-    while (open_) {
-        if (dialogHost_.quitting && dialogHost_.quitting()) {
-            finish(std::nullopt);
-            break;
-        }
-        if (dialogHost_.pass)
-            dialogHost_.pass();
-        else
-            windows_.processEvents();
+    // Checked before every pass of the wait.
+    const auto done = [this] {
         // A window hidden from outside ends the dialog as cancelled.
         if (open_ && !window_->visible()) finish(std::nullopt);
         present();
-        // A pass that does not wait (a test's) must not spin.
-        if (!dialogHost_.pass) windows_.sleepMs(10);
+        if (open_) windows_.keepFocus(*window_);
+        return !open_;
+    };
+    if (dialogHost_.loop) {
+        if (!dialogHost_.loop->runModal(done)) finish(std::nullopt);
+    } else {
+        while (!done()) {
+            windows_.processEvents();
+            windows_.sleepMs(10);
+        }
     }
     window_->hide();
     model_ = nullptr;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "common/LoopPass.h"
 #include "common/MillisecondClock.h"
 #include "ui/toolkit/ControlHost.h"
 #include "ui/toolkit/FileDialogModel.h"
@@ -18,10 +19,11 @@ class TextServices;
 
 /// What the program's own file dialog needs while it waits.
 struct FileDialogHost {
-    /// One pass of the program's loop: playback goes on and input is delivered.
-    std::function<void()> pass;
-    /// True once the program is ending; the dialog then closes as cancelled.
-    std::function<bool()> quitting;
+    /// The program's loop: the dialog waits in its passes as a modal wait
+    /// (playback goes on, the main window ignores its input), and closes as
+    /// cancelled once the program is ending. Without one (tests) the dialog
+    /// only takes the window system's events.
+    LoopPass* loop = nullptr;
     /// A question with Yes and No; true for Yes.
     std::function<bool(const std::string& title, const std::vector<std::string>& lines)> askYesNo;
     /// A report with OK.

@@ -354,6 +354,7 @@ int TFdialog::show(const std::string& button1, const std::string& button2, const
         // waiting dialog takes it back, as it alone may be answered now.
         if (window_->visible() && !window_->active() && windows_.applicationActive()) window_->activate();
         presentDirty();
+        windows_.keepFocus(*window_);
         return !window_->visible();
     });
     if (!ended) result_ = -1;

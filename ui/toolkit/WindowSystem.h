@@ -103,4 +103,12 @@ public:
     virtual void minimizeApplication() = 0;
     /// The state of Ctrl, Shift and Alt now.
     virtual InputState keyboardState() const = 0;
+
+    /// For a dialog that waits: while the program is the active application
+    /// but the dialog does not hold the input (a click on another of the
+    /// program's windows took it), the dialog gets it back, so its keys keep
+    /// reaching it. Called once per loop pass of the wait.
+    void keepFocus(PlatformWindow& dialog) {
+        if (dialog.visible() && !dialog.active() && applicationActive()) dialog.activate();
+    }
 };
