@@ -350,9 +350,6 @@ int TFdialog::show(const std::string& button1, const std::string& button2, const
     if (onShown) onShown();
     // Presenting in the check runs it once per loop pass.
     const bool ended = loop_.runModal([this] {
-        // A click on another window of the program took the input: the
-        // waiting dialog takes it back, as it alone may be answered now.
-        if (window_->visible() && !window_->active() && windows_.applicationActive()) window_->activate();
         presentDirty();
         windows_.keepFocus(*window_);
         return !window_->visible();
