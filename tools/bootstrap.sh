@@ -5,7 +5,7 @@
 #   tools/bootstrap.sh install          only install the missing packages
 #   tools/bootstrap.sh run [ARGS...]   build (Release) and start grooveloom ARGS
 #   tools/bootstrap.sh test            warnings-as-errors build + every test,
-#                                      a headless build (-DGL_GUI=OFF) + its tests,
+#                                      a headless build (-DGL_GUI=OFF -DGL_SOUND=OFF) + its tests,
 #                                      then AddressSanitizer/UBSan build + every
 #                                      test, then a short fuzzing run
 set -euo pipefail
@@ -63,7 +63,7 @@ case "$mode" in
     cmake --build build/check -j"$jobs"
     ctest --test-dir build/check --output-on-failure -j"$jobs"
     echo "== Headless build: no window or sound libraries, then its tests"
-    cmake -S . -B build/headless -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGL_WERROR=ON -DGL_GUI=OFF -DGL_BENCH=OFF
+    cmake -S . -B build/headless -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGL_WERROR=ON -DGL_GUI=OFF -DGL_SOUND=OFF -DGL_BENCH=OFF
     cmake --build build/headless -j"$jobs"
     ctest --test-dir build/headless --output-on-failure -j"$jobs"
     echo "== Window tests on a real X server (Xvfb)"
