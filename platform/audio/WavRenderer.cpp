@@ -71,6 +71,8 @@ bool WavRenderer::synthesize(const std::vector<MidiFileEvent>& events, double se
     (void)events;
     (void)secondsPerEighth;
     (void)tailSeconds;
+    (void)start;
+    (void)block;
     setError(error, "this build has no synthesizer");
     return false;
 #else
