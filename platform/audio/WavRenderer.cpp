@@ -36,6 +36,7 @@ struct SettingsDeleter {
 struct SynthDeleter {
     void operator()(fluid_synth_t* synth) const { delete_fluid_synth(synth); }
 };
+#endif
 
 void put32(std::string& out, std::uint32_t value) {
     for (int i = 0; i < 4; ++i) out += static_cast<char>((value >> (8 * i)) & 0xFF);
@@ -45,7 +46,6 @@ void put16(std::string& out, std::uint32_t value) {
     out += static_cast<char>(value & 0xFF);
     out += static_cast<char>((value >> 8) & 0xFF);
 }
-#endif
 
 }  // namespace
 
@@ -75,6 +75,7 @@ bool WavRenderer::synthesize(const std::vector<MidiFileEvent>& events, double se
     (void)block;
     setError(error, "this build has no synthesizer");
     return false;
+}
 #else
     quietAudioLibraries();
     std::unique_ptr<fluid_settings_t, SettingsDeleter> settings(new_fluid_settings());
@@ -129,6 +130,7 @@ bool WavRenderer::synthesize(const std::vector<MidiFileEvent>& events, double se
     lastPeak_ = peak;
     return true;
 }
+#endif
 
 float WavRenderer::scaleFor(float peak) {
     // The synthesizer's level depends on the sound font and the song; bring
@@ -183,7 +185,6 @@ bool WavRenderer::render(const std::vector<MidiFileEvent>& events, double second
     wav.reserve(wav.size() + 4 * frames);
     appendPcm(samples.data(), samples.size(), scaleFor(lastPeak_), wav);
     return true;
-#endif
 }
 
 bool WavRenderer::write(const std::string& path, const std::vector<MidiFileEvent>& events, double secondsPerEighth,
