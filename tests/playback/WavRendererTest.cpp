@@ -46,6 +46,9 @@ protected:
 };
 
 TEST_F(WavRendererTest, TheStreamedFileHasTheBytesOfTheWholeRenderInMemory) {
+#if !GL_HAVE_FLUIDSYNTH
+    GTEST_SKIP() << "built without the synthesizer";
+#endif
     const std::vector<MidiFileEvent> events = someMusic();
     const double secondsPerEighth = 60.0 / (120 * 4 * 8);
     WavRenderer renderer;
