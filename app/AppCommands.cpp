@@ -183,9 +183,9 @@ SaveChangesAnswer AppCommands::askSaveChanges(const std::string& question) {
     prompt.lines.push_back(question);
     prompt.buttons = PromptButtons::yesNoCancel;
     switch (prompts_.ask(prompt)) {
-    case PromptAnswer::yes: return SaveChangesAnswer::Yes;
-    case PromptAnswer::no: return SaveChangesAnswer::No;
-    default: return SaveChangesAnswer::Cancel;
+        case PromptAnswer::yes: return SaveChangesAnswer::Yes;
+        case PromptAnswer::no: return SaveChangesAnswer::No;
+        default: return SaveChangesAnswer::Cancel;
     }
 }
 
@@ -255,8 +255,7 @@ void AppCommands::exportMidi(const CommandArgs&) {
     FileChoice choice{true, "Export To MIDI File", "MIDI Files", "mid", exportStartFolder(false), proposedName("mid")};
     const std::optional<std::string> path = prompts_.chooseFile(choice);
     if (!path) return;
-    MidiExport exporter(app_.midi, app_.core, app_.transport, app_.band, app_.instruments,
-                        app_.styles.currentStyle());
+    MidiExport exporter(app_.midi, app_.core, app_.transport, app_.band, app_.instruments, app_.styles.currentStyle());
     exporter.reapplyStyle = [this] { app_.applyStyle(-1, false, false, false); };
     rememberExportFolder(*path);
     std::string reason;
@@ -268,16 +267,16 @@ void AppCommands::exportMidi(const CommandArgs&) {
 
 void AppCommands::exportChordText(const CommandArgs&) {
     if (!dialogs_.textExportSettings()) return;
-    FileChoice choice{true, "Export Chords As Text", "Text Documents", "txt", exportStartFolder(true),
-                      proposedName("txt")};
+    FileChoice choice{true,  "Export Chords As Text", "Text Documents",
+                      "txt", exportStartFolder(true), proposedName("txt")};
     const std::optional<std::string> path = prompts_.chooseFile(choice);
     if (!path) return;
     ChordNameSettings naming;
     naming.sharpFlatMode = app_.core.sharpFlatMode;
     naming.visualTransposeKey = app_.options.visualTranspose;
     naming.altNotation7s5 = app_.options.altNotation_7s5;
-    const ChordTextSession chart = ChordTextExport::fromCore(app_.core, app_.chordTypes, naming,
-                                                             session_->fileName(), app_.styles.currentStyle().name);
+    const ChordTextSession chart = ChordTextExport::fromCore(app_.core, app_.chordTypes, naming, session_->fileName(),
+                                                             app_.styles.currentStyle().name);
     const Llist<std::string> lines =
         ChordTextExport::exportChordsText(chart, ChordTextSettings::fromOptions(app_.options));
     // A chart that could not be written must not pass for a written one.
@@ -514,57 +513,57 @@ void AppCommands::editChord(const CommandArgs& args) {
     bool full = false;
     bool root = false;
     switch (static_cast<ChordEdit>(static_cast<int>(args.amount))) {
-    case ChordEdit::SetRoot:
-        app_.chordPreview.followUp = chord.root == pitchClassOf(v);
-        chord.root = pitchClassOf(v);
-        what = "set root";
-        root = true;
-        break;
-    case ChordEdit::SetBass:
-        chord.bass = pitchClassOf(v);
-        chord.autoBass = chord.bass == chord.root;
-        what = "set bass";
-        bass = true;
-        break;
-    case ChordEdit::RaiseBassOctave:
-        chord.bassOctave = true;
-        what = "raise bass by an octave";
-        bass = true;
-        break;
-    case ChordEdit::LowerBassOctave:
-        chord.bassOctave = false;
-        what = "lower bass by an octave";
-        bass = true;
-        break;
-    case ChordEdit::SetType:
-        chord.variant = std::clamp(v, 0, ChordTypes::rowCount - 1);
-        what = "set type";
-        full = true;
-        break;
-    case ChordEdit::RaiseInversion:
-        ++chord.inversion;
-        what = "raise inversion";
-        full = true;
-        break;
-    case ChordEdit::LowerInversion:
-        --chord.inversion;
-        what = "lower inversion";
-        full = true;
-        break;
-    case ChordEdit::HideBassSelector:
-        bassSelectorShown = false;
-        what = "hide bass selector";
-        break;
-    case ChordEdit::ShowBassSelector:
-        bassSelectorShown = true;
-        what = "show bass selector";
-        break;
-    case ChordEdit::SetBassToRoot:
-        chord.autoBass = true;
-        chord.bass = chord.root;
-        what = "set bass to root";
-        bass = true;
-        break;
+        case ChordEdit::SetRoot:
+            app_.chordPreview.followUp = chord.root == pitchClassOf(v);
+            chord.root = pitchClassOf(v);
+            what = "set root";
+            root = true;
+            break;
+        case ChordEdit::SetBass:
+            chord.bass = pitchClassOf(v);
+            chord.autoBass = chord.bass == chord.root;
+            what = "set bass";
+            bass = true;
+            break;
+        case ChordEdit::RaiseBassOctave:
+            chord.bassOctave = true;
+            what = "raise bass by an octave";
+            bass = true;
+            break;
+        case ChordEdit::LowerBassOctave:
+            chord.bassOctave = false;
+            what = "lower bass by an octave";
+            bass = true;
+            break;
+        case ChordEdit::SetType:
+            chord.variant = std::clamp(v, 0, ChordTypes::rowCount - 1);
+            what = "set type";
+            full = true;
+            break;
+        case ChordEdit::RaiseInversion:
+            ++chord.inversion;
+            what = "raise inversion";
+            full = true;
+            break;
+        case ChordEdit::LowerInversion:
+            --chord.inversion;
+            what = "lower inversion";
+            full = true;
+            break;
+        case ChordEdit::HideBassSelector:
+            bassSelectorShown = false;
+            what = "hide bass selector";
+            break;
+        case ChordEdit::ShowBassSelector:
+            bassSelectorShown = true;
+            what = "show bass selector";
+            break;
+        case ChordEdit::SetBassToRoot:
+            chord.autoBass = true;
+            chord.bass = chord.root;
+            what = "set bass to root";
+            bass = true;
+            break;
     }
     page().replaceChord(index, chord);
     pageChanged();
@@ -680,8 +679,8 @@ void AppCommands::copyPageContent(const CommandArgs&) {
 
 void AppCommands::pastePageContent(const CommandArgs&) {
     const ConfirmRequest ask = [this](const Llist<std::string>& lines, bool withCancel) {
-        Prompt prompt{"Grooveloom", {lines.begin(), lines.end()},
-                      withCancel ? PromptButtons::okCancel : PromptButtons::ok};
+        Prompt prompt{
+            "Grooveloom", {lines.begin(), lines.end()}, withCancel ? PromptButtons::okCancel : PromptButtons::ok};
         return prompts_.ask(prompt) == PromptAnswer::ok;
     };
     if (!page().pasteReplace(pageContentClipboard, app_.core.isThreeFour(), ask)) return;
@@ -820,21 +819,21 @@ void AppCommands::adjustVolume(const CommandArgs& args) {
     GrSessionMix& mix = app_.core.sessionMix;
     const double v = std::clamp(args.amount, 0.0, 1.0);
     switch (static_cast<MixPart>(args.value)) {
-    case MixPart::Drums:
-        mix.volDrums = v;
-        applyLevels();
-        record("Adjust drums volume", true);
-        break;
-    case MixPart::Bass:
-        mix.volBass = v;
-        applyLevels();
-        record("Adjust bass volume", true);
-        break;
-    case MixPart::Chords:
-        mix.volChords = v;
-        applyLevels();
-        record("Adjust chords volume", true);
-        break;
+        case MixPart::Drums:
+            mix.volDrums = v;
+            applyLevels();
+            record("Adjust drums volume", true);
+            break;
+        case MixPart::Bass:
+            mix.volBass = v;
+            applyLevels();
+            record("Adjust bass volume", true);
+            break;
+        case MixPart::Chords:
+            mix.volChords = v;
+            applyLevels();
+            record("Adjust chords volume", true);
+            break;
     }
 }
 
@@ -983,30 +982,36 @@ void AppCommands::editArrangementPoint(const CommandArgs& args) {
     };
     std::string what;
     switch (static_cast<PointEdit>(args.value)) {
-    case PointEdit::DrumsMode: point->mDrums = static_cast<DrumMode>(std::clamp(v, 0, 2)), what = "set drums mode"; break;
-    case PointEdit::BassMode: point->mBass = static_cast<SectionMode>(std::clamp(v, 0, 3)), what = "set bass mode"; break;
-    case PointEdit::ChordsMode: point->mChords = static_cast<SectionMode>(std::clamp(v, 0, 3)), what = "set chords mode"; break;
-    case PointEdit::Kick: what = turn(point->oKick, "[k]"); break;
-    case PointEdit::Snare: what = turn(point->oSnare, "[s]"); break;
-    case PointEdit::Hihat: what = turn(point->oHihat, "[h]"); break;
-    case PointEdit::Perc: what = turn(point->oPerc, "[+]"); break;
-    case PointEdit::LayerA: what = turn(point->oA, "[a]"); break;
-    case PointEdit::LayerB: what = turn(point->oB, "[b]"); break;
-    case PointEdit::LayerC: what = turn(point->oC, "[c]"); break;
-    case PointEdit::ArrangeModifier:
-        point->arrangeEnabled = v != 0;
-        what = std::string(v != 0 ? "enable" : "disable") + " arrange modifier";
-        break;
-    case PointEdit::CymbalModifier:
-        point->fillEnabled = v != 0;
-        what = std::string(v != 0 ? "enable" : "disable") + " cymbal modifier";
-        break;
-    case PointEdit::CymbalType: point->cym = std::clamp(v, 0, 7), what = "cymbal type"; break;
-    case PointEdit::KickChoice: point->kickChoice = std::max(v, 0), what = "set kick variation"; break;
-    case PointEdit::SnareChoice: point->snareChoice = std::max(v, 0), what = "set snare variation"; break;
-    case PointEdit::SnareSoundChoice: point->snareSoundChoice = std::max(v, 0), what = "set snare sound"; break;
-    case PointEdit::HihatChoice: point->hihatChoice = std::max(v, 0), what = "set hi-hat variation"; break;
-    case PointEdit::GateChoice: point->gateChoice = std::max(v, 0), what = "set chord gate"; break;
+        case PointEdit::DrumsMode:
+            point->mDrums = static_cast<DrumMode>(std::clamp(v, 0, 2)), what = "set drums mode";
+            break;
+        case PointEdit::BassMode:
+            point->mBass = static_cast<SectionMode>(std::clamp(v, 0, 3)), what = "set bass mode";
+            break;
+        case PointEdit::ChordsMode:
+            point->mChords = static_cast<SectionMode>(std::clamp(v, 0, 3)), what = "set chords mode";
+            break;
+        case PointEdit::Kick: what = turn(point->oKick, "[k]"); break;
+        case PointEdit::Snare: what = turn(point->oSnare, "[s]"); break;
+        case PointEdit::Hihat: what = turn(point->oHihat, "[h]"); break;
+        case PointEdit::Perc: what = turn(point->oPerc, "[+]"); break;
+        case PointEdit::LayerA: what = turn(point->oA, "[a]"); break;
+        case PointEdit::LayerB: what = turn(point->oB, "[b]"); break;
+        case PointEdit::LayerC: what = turn(point->oC, "[c]"); break;
+        case PointEdit::ArrangeModifier:
+            point->arrangeEnabled = v != 0;
+            what = std::string(v != 0 ? "enable" : "disable") + " arrange modifier";
+            break;
+        case PointEdit::CymbalModifier:
+            point->fillEnabled = v != 0;
+            what = std::string(v != 0 ? "enable" : "disable") + " cymbal modifier";
+            break;
+        case PointEdit::CymbalType: point->cym = std::clamp(v, 0, 7), what = "cymbal type"; break;
+        case PointEdit::KickChoice: point->kickChoice = std::max(v, 0), what = "set kick variation"; break;
+        case PointEdit::SnareChoice: point->snareChoice = std::max(v, 0), what = "set snare variation"; break;
+        case PointEdit::SnareSoundChoice: point->snareSoundChoice = std::max(v, 0), what = "set snare sound"; break;
+        case PointEdit::HihatChoice: point->hihatChoice = std::max(v, 0), what = "set hi-hat variation"; break;
+        case PointEdit::GateChoice: point->gateChoice = std::max(v, 0), what = "set chord gate"; break;
     }
     app_.view().redrawArrangementDisplay();
     record("Arrangement Point: " + what);
@@ -1091,7 +1096,8 @@ Prompt AppCommands::arrangementPointHelpText() {
         "      [ b ] : rhythmic part",
         "      [ c ] : arpeggio",
         "",
-        "To access further functions and presets, right-click in the window or on the arrangement point (diamond shape) below it.",
+        "To access further functions and presets, right-click in the window or on the arrangement point (diamond "
+        "shape) below it.",
         "",
         "For more, choose Help in the Help menu and read \"Arrangement points\".",
     };

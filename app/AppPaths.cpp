@@ -62,8 +62,7 @@ std::string documentsDir() {
     // start a shell and a child process on every start.
     std::string configHome = environment("XDG_CONFIG_HOME");
     if (configHome.empty()) configHome = homeDir() + "/.config";
-    const std::string path =
-        documentsDirFromUserDirs(readSmallFile(configHome + "/user-dirs.dirs"), homeDir());
+    const std::string path = documentsDirFromUserDirs(readSmallFile(configHome + "/user-dirs.dirs"), homeDir());
     if (!path.empty() && isDirectory(path)) return path;
     return homeDir();
 }

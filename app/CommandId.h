@@ -2,6 +2,7 @@
 
 /// Every action a user can take on the main window. Menus, hot keys, the
 /// display's buttons and selector panels all end in one of these.
+// clang-format off
 enum class CommandId {
     // Session and windows
     NewSession, OpenSession, OpenSamples, RecentFiles, OpenRecent, SaveSession, SaveAs, ExportMidi,
@@ -34,6 +35,7 @@ enum class CommandId {
     CheckForUpdates,
     Count
 };
+// clang-format on
 
 /// What a command acts on, where it needs more than the session: a chord or
 /// slot index, a bar, a position, a value chosen in a selector.
@@ -49,13 +51,17 @@ struct CommandArgs {
 };
 
 /// The edits of the chord selector.
+// clang-format off
 enum class ChordEdit { SetRoot, SetBass, RaiseBassOctave, LowerBassOctave, SetType, RaiseInversion, LowerInversion,
                        HideBassSelector, ShowBassSelector, SetBassToRoot };
+// clang-format on
 
 /// The edits of the arrangement-point panel: `value` of the arguments.
+// clang-format off
 enum class PointEdit { DrumsMode, BassMode, ChordsMode, Kick, Snare, Hihat, Perc, LayerA, LayerB, LayerC,
                        ArrangeModifier, CymbalModifier, CymbalType, KickChoice, SnareChoice, SnareSoundChoice,
                        HihatChoice, GateChoice };
+// clang-format on
 
 /// The faders of the three parts.
 enum class MixPart { Drums, Bass, Chords };

@@ -99,13 +99,15 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& arguments) {
             if (!takeValue(value) || !parseInt(value, 0, 1, number)) return fail("--midi-format takes 0 or 1");
             line.midiFormat = static_cast<int>(number);
         } else if (argument == "--seed") {
-            if (!takeValue(value) || !parseInt(value, 0, 4294967295LL, number)) return fail("--seed takes a number from 0 to 4294967295");
+            if (!takeValue(value) || !parseInt(value, 0, 4294967295LL, number))
+                return fail("--seed takes a number from 0 to 4294967295");
             line.seed = static_cast<unsigned>(number);
         } else if (argument == "--style") {
             if (!takeValue(value) || !parseInt(value, 0, 1000000, number)) return fail("--style takes a style number");
             line.style = static_cast<int>(number);
         } else if (argument == "--tempo") {
-            if (!takeValue(value) || !parseInt(value, 20, 220, number)) return fail("--tempo takes a tempo from 20 to 220 BPM");
+            if (!takeValue(value) || !parseInt(value, 20, 220, number))
+                return fail("--tempo takes a tempo from 20 to 220 BPM");
             line.tempo = static_cast<int>(number);
         } else if (argument == "--seconds") {
             double seconds = 0;
@@ -116,7 +118,8 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& arguments) {
             if (!takeValue(line.device) || line.device.find_first_not_of(" \t") == std::string::npos)
                 return fail("--device needs a number, a name or none");
         } else if (argument == "--trace-midi") {
-            if (!takeValue(line.traceMidiPath) || line.traceMidiPath.empty()) return fail("--trace-midi needs a file name");
+            if (!takeValue(line.traceMidiPath) || line.traceMidiPath.empty())
+                return fail("--trace-midi needs a file name");
         } else if (argument == "--config-dir") {
             if (!takeValue(line.configDir) || line.configDir.empty()) return fail("--config-dir needs a folder");
         } else if (argument == "--data-dir") {

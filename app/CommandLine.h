@@ -10,18 +10,18 @@ struct CommandLine {
     bool version = false;
     bool listDevices = false;
     bool play = false;
-    bool keepRepeat = false;           ///< --repeat: the session's repeat mode in --play
-    std::string sessionPath;           ///< SESSION.grs, empty when none
-    std::string exportPath;            ///< -o FILE
-    std::optional<int> midiFormat;     ///< --midi-format 0|1
-    std::optional<unsigned> seed;      ///< --seed N
-    std::optional<int> style;          ///< --style N
-    std::optional<int> tempo;          ///< --tempo BPM
-    std::optional<double> seconds;     ///< --seconds S
-    std::string device;                ///< --device N|NAME|none
-    std::string traceMidiPath;         ///< --trace-midi FILE
-    std::string configDir;             ///< --config-dir DIR
-    std::string dataDir;               ///< --data-dir DIR
+    bool keepRepeat = false;        ///< --repeat: the session's repeat mode in --play
+    std::string sessionPath;        ///< SESSION.grs, empty when none
+    std::string exportPath;         ///< -o FILE
+    std::optional<int> midiFormat;  ///< --midi-format 0|1
+    std::optional<unsigned> seed;   ///< --seed N
+    std::optional<int> style;       ///< --style N
+    std::optional<int> tempo;       ///< --tempo BPM
+    std::optional<double> seconds;  ///< --seconds S
+    std::string device;             ///< --device N|NAME|none
+    std::string traceMidiPath;      ///< --trace-midi FILE
+    std::string configDir;          ///< --config-dir DIR
+    std::string dataDir;            ///< --data-dir DIR
 
     bool operator==(const CommandLine&) const = default;
 };

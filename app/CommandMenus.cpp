@@ -108,11 +108,11 @@ CommandMenu CommandMenus::helpMenu(const AppCommands& c) {
 
 CommandMenu CommandMenus::barMenu(const AppCommands& c, int index) {
     switch (index) {
-    case 0: return fileMenu(c);
-    case 1: return editMenu(c);
-    case 2: return playMenu(c);
-    case 3: return optionsMenu(c);
-    default: return helpMenu(c);
+        case 0: return fileMenu(c);
+        case 1: return editMenu(c);
+        case 2: return playMenu(c);
+        case 3: return optionsMenu(c);
+        default: return helpMenu(c);
     }
 }
 

@@ -82,9 +82,8 @@ int runExportCommand(const CommandLine& commandLine, const AppPaths& paths, std:
         naming.altNotation7s5 = app.options.altNotation_7s5;
         const ChordTextSession chart = ChordTextExport::fromCore(app.core, app.chordTypes, naming, session.fileName(),
                                                                  app.styles.currentStyle().name);
-        written = ChordTextExport::write(target,
-                                         ChordTextExport::exportChordsText(chart, ChordTextSettings::fromOptions(app.options)),
-                                         &reason);
+        written = ChordTextExport::write(
+            target, ChordTextExport::exportChordsText(chart, ChordTextSettings::fromOptions(app.options)), &reason);
         if (!written) err << joinLines(SessionFile::saveFailedReport(detail(reason)));
     } else {
         MidiExportSettings settings = MidiExportSettings::fromOptions(app.options);
@@ -92,9 +91,8 @@ int runExportCommand(const CommandLine& commandLine, const AppPaths& paths, std:
         MidiExport exporter(app.midi, app.core, app.transport, app.band, app.instruments, app.styles.currentStyle());
         exporter.reapplyStyle = [&app] { app.applyStyle(-1, false, false, false); };
         if (type == "wav") {
-            written = exporter.render(settings, [&](const RenderedSong& song) {
-                return renderSongToWav(target, song, &reason);
-            });
+            written = exporter.render(settings,
+                                      [&](const RenderedSong& song) { return renderSongToWav(target, song, &reason); });
             if (!written) err << "grooveloom: cannot write " << target << ": " << reason << "\n";
         } else {
             written = exporter.exportFile(target, settings, &reason);

@@ -38,8 +38,9 @@ Grooveloom::Grooveloom(GrooveloomSetup setup)
       voicing(chordTypes),
       band(midi, core, instruments, renderers, voicing, activePoint, styles.currentStyle(), random, visualizer),
       chordPreview(midi, core, voicing, styles.currentStyle(), visualizer, options, clock_),
-      transport(core, activePoint, band, [this] { return options.precountSettings(); }, clock_, visualizer,
-                chordPreview, [this] { waitPass(); }),
+      transport(
+          core, activePoint, band, [this] { return options.precountSettings(); }, clock_, visualizer, chordPreview,
+          [this] { waitPass(); }),
       recentFiles(settingsFile(setup_, RecentFiles::kFileName)),
       globalNotes(settingsFile(setup_, GlobalNotes::kFileName), setup_.saveSettingsOnExit),
       customStyleMixes(setup_.paths.configDir),

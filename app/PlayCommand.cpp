@@ -164,7 +164,7 @@ int runPlayCommand(const CommandLine& commandLine, const AppPaths& paths, std::o
     struct sigaction action {};
     action.sa_handler = onInterrupt;
     sigemptyset(&action.sa_mask);
-    struct sigaction previous[std::size(stopSignals)] {};
+    struct sigaction previous[std::size(stopSignals)]{};
     for (std::size_t i = 0; i < std::size(stopSignals); ++i) ::sigaction(stopSignals[i], &action, &previous[i]);
     const int status = runPlayCommand(commandLine, paths, out, err, environment);
     for (std::size_t i = 0; i < std::size(stopSignals); ++i) ::sigaction(stopSignals[i], &previous[i], nullptr);

@@ -15,14 +15,14 @@
 namespace {
 
 constexpr const char* percussionNames[] = {
-    "Ac Bass Drum",  "Bass Drum",     "Side Stick",     "Acoustic Snare", "Hand Clap",     "Electric Snare",
-    "Lo Floor Tom",  "Closed Hi-hat", "Hi Floor Tom",   "Pedal Hi-hat",   "Lo Tom",        "Open Hi-hat",
-    "Lo-Mid Tom",    "Hi-Mid Tom",    "Crash Cymbal",   "Hi Tom",         "Ride Cymbal",   "Chinese Cymbal",
-    "Ride Bell",     "Tambourine",    "Splash Cymbal",  "Cowbell",        "Crash Cymbal 2", "Vibraslap",
-    "Ride Cymbal 2", "Hi Bongo",      "Lo Bongo",       "Mute Hi Conga",  "Open Hi Conga", "Lo Conga",
-    "Hi Timbale",    "Lo Timbale",    "Hi Agogo",       "Lo Agogo",       "Cabasa",        "Maracas",
-    "Short Whistle", "Long Whistle",  "Short Guiro",    "Long Guiro",     "Claves",        "Hi Wood Block",
-    "Lo Wood Block", "Mute Cuica",    "Open Cuica",     "Mute Triangle",  "Open Triangle"};
+    "Ac Bass Drum",  "Bass Drum",     "Side Stick",    "Acoustic Snare", "Hand Clap",      "Electric Snare",
+    "Lo Floor Tom",  "Closed Hi-hat", "Hi Floor Tom",  "Pedal Hi-hat",   "Lo Tom",         "Open Hi-hat",
+    "Lo-Mid Tom",    "Hi-Mid Tom",    "Crash Cymbal",  "Hi Tom",         "Ride Cymbal",    "Chinese Cymbal",
+    "Ride Bell",     "Tambourine",    "Splash Cymbal", "Cowbell",        "Crash Cymbal 2", "Vibraslap",
+    "Ride Cymbal 2", "Hi Bongo",      "Lo Bongo",      "Mute Hi Conga",  "Open Hi Conga",  "Lo Conga",
+    "Hi Timbale",    "Lo Timbale",    "Hi Agogo",      "Lo Agogo",       "Cabasa",         "Maracas",
+    "Short Whistle", "Long Whistle",  "Short Guiro",   "Long Guiro",     "Claves",         "Hi Wood Block",
+    "Lo Wood Block", "Mute Cuica",    "Open Cuica",    "Mute Triangle",  "Open Triangle"};
 
 constexpr const char* categoryNames[] = {" Drums", " Bass", " Hit+Inf", " Arp+Bro", " Other"};
 
@@ -273,7 +273,8 @@ void StyleProgrammer::setProgram(int t, int program) {
 std::string StyleProgrammer::trackCellText(int t, int column) const {
     if (t < 0 || t >= style().tracks.count()) return {};
     const StyleTrack& tr = style().tracks.get(t);
-    if (column == ProgramColumn) return t == 0 || tr.type == StyleTrack::Drums ? "Drums" : generalMidiProgramName(tr.prog);
+    if (column == ProgramColumn)
+        return t == 0 || tr.type == StyleTrack::Drums ? "Drums" : generalMidiProgramName(tr.prog);
     if (cellIsBlank(tr, t, column)) return "-";
     switch (column) {
         case ModeColumn: {
@@ -371,9 +372,9 @@ void StyleProgrammer::patternCommand(int tag) {
         case SwitchFillBassNotes:
         case SwitchFillSusNotes:
         case SwitchFillEmptyChords: {
-            int& flag = tag == SwitchFillBassNotes ? t.fillBassNotes
+            int& flag = tag == SwitchFillBassNotes  ? t.fillBassNotes
                         : tag == SwitchFillSusNotes ? t.fillSusNotes
-                                                   : t.fillEmptyChords;
+                                                    : t.fillEmptyChords;
             flag = flag == 0 ? 1 : 0;
             modified_ = true;
             reapply();
@@ -420,8 +421,8 @@ void StyleProgrammer::swapTracks(int other) {
     reapply();
 }
 
-void StyleProgrammer::setStyleFields(const std::string& name, const std::string& bpm,
-                                     const std::string& stepsPerBeat, const std::string& stepsPerBar) {
+void StyleProgrammer::setStyleFields(const std::string& name, const std::string& bpm, const std::string& stepsPerBeat,
+                                     const std::string& stepsPerBar) {
     StyleFile& s = style();
     s.name = name;
     s.bpm = textToInt(bpm);
@@ -519,8 +520,8 @@ StyleSaveResult StyleProgrammer::save(bool dated) {
         std::tm local{};
         localtime_r(&now, &local);
         name = StyleFile::backupFileNameFor(
-            style().styleNumber, packedFileDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
-                                                local.tm_hour, local.tm_min, local.tm_sec));
+            style().styleNumber, packedFileDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
+                                                local.tm_min, local.tm_sec));
     }
     result.path = folder + "/" + name;
     // The file cannot tell "no layer" from "no layer given" on a track that
@@ -528,8 +529,9 @@ StyleSaveResult StyleProgrammer::save(bool dated) {
     // style in use is the one that loads back.
     for (StyleTrack& t : tracks()) {
         if (t.abc != StyleTrack::NoLayer || t.mode == StyleTrack::Off) continue;
-        t.abc = t.mode == StyleTrack::On ? StyleTrack::LayerB : t.mode == StyleTrack::Sus ? StyleTrack::LayerC
-                                                                                        : StyleTrack::LayerA;
+        t.abc = t.mode == StyleTrack::On    ? StyleTrack::LayerB
+                : t.mode == StyleTrack::Sus ? StyleTrack::LayerC
+                                            : StyleTrack::LayerA;
     }
     StyleFile copy = style();
     if (!copy.save(result.path)) {

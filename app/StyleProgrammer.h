@@ -55,15 +55,19 @@ public:
     static constexpr int highestKey = lowestKey + gridRows - 1;
     static constexpr int gridPages = 4;
     /// Track table columns (4 is not used).
+    // clang-format off
     enum Column { ProgramColumn = 0, VolColumn = 1, KeyColumn = 2, ModeColumn = 3, TypeColumn = 5,
                   LayerColumn = 6, BreakLengthColumn = 7, BreakVolumeColumn = 8, SusVolumeColumn = 9 };
+    // clang-format on
     /// Pattern browser categories.
     enum Category { DrumPatterns = 0, BassPatterns = 1, HitPatterns = 2, ArpPatterns = 3, OtherPatterns = 4 };
     /// Tags of the pattern menu's commands (positive tags copy the first n steps).
+    // clang-format off
     enum PatternCommand { DoubleSpeed = -1, HalfSpeed = -2, DoubleNoteLength = -3, HalfNoteLength = -4,
                           OctaveUp = -5, OctaveDown = -6, SemitoneUp = -7, SemitoneDown = -8,
                           SwitchFillBassNotes = -9, SwitchFillSusNotes = -10, SwitchFillEmptyChords = -11,
                           ClearPattern = -12, ShowVelocities = -13, TransformTo54 = -14 };
+    // clang-format on
 
     explicit StyleProgrammer(Grooveloom& app);
 

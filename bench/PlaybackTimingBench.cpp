@@ -46,7 +46,8 @@ void BM_LivePlaybackTiming(benchmark::State& state) {
 
     GrCore core;
     core.pages[0].clear();
-    for (int i = 0; i < 8; ++i) core.pages[0].addChord(GrChord(i * 7, i % 3 == 0 ? 5 : 0, 0, GrChord::noBass, false, 48));
+    for (int i = 0; i < 8; ++i)
+        core.pages[0].addChord(GrChord(i * 7, i % 3 == 0 ? 5 : 0, 0, GrChord::noBass, false, 48));
     core.style = 10;
     core.tempoLock = true;
     const std::string session = (dir / "timing.grs").string();

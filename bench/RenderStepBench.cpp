@@ -69,8 +69,8 @@ struct Band {
         const RenderContext renderContext{styleStep, styleStep % (4 * bar), position, record, core, style, voicing,
                                           random};
         for (std::size_t i = 0; i < renderers.size(); ++i) {
-            renderers[i].renderStep(renderContext, instruments.at(static_cast<int>(i)), chordStarts, chordStarts,
-                                    false, false, false);
+            renderers[i].renderStep(renderContext, instruments.at(static_cast<int>(i)), chordStarts, chordStarts, false,
+                                    false, false);
         }
         renderAllocations += allocations.load() - mark;
         mark = allocations.load();

@@ -5,15 +5,15 @@
 
 #ifdef GL_HAVE_GUI
 
+#include <unistd.h>
 #include <chrono>
 #include <filesystem>
-#include <unistd.h>
 
 #include "platform/gui/FreeTypeRasterizer.h"
 #include "platform/gui/SdlWindowSystem.h"
-#include "ui/WindowApp.h"
 #include "ui/MenuContents.h"
 #include "ui/TFmain.h"
+#include "ui/WindowApp.h"
 
 namespace {
 

@@ -5,11 +5,11 @@
 
 #ifdef GL_HAVE_GUI
 
+#include <unistd.h>
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <new>
-#include <unistd.h>
 
 #include "platform/gui/FreeTypeRasterizer.h"
 #include "platform/gui/SdlWindowSystem.h"

@@ -39,10 +39,8 @@ void LoopPass::pass(bool timedWait) {
             windows_->redrawDirty();
         }
         const int ms = timedWait || engine_.loopPlaying() ? playingSleepMs : stoppedSleepMs;
-        if (windows_ != nullptr)
-            windows_->sleepMs(ms);
-        else if (sleep_)
-            sleep_(ms);
+        if (windows_ != nullptr) windows_->sleepMs(ms);
+        else if (sleep_) sleep_(ms);
     }
     --depth_;
 }

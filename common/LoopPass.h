@@ -75,9 +75,7 @@ public:
         return finished;
     }
 
-    bool quitting() const {
-        return engine_.loopQuitting() || (windows_ != nullptr && windows_->loopQuitting());
-    }
+    bool quitting() const { return engine_.loopQuitting() || (windows_ != nullptr && windows_->loopQuitting()); }
     /// How many passes are running now (more than 1 when nested).
     int depth() const { return depth_; }
     /// How many modal waits are open now.

@@ -26,7 +26,8 @@ void split(const std::string& path, std::string& folder, std::string& name) {
 }  // namespace
 
 ChordTextSettings ChordTextSettings::fromOptions(const Options& options) {
-    return {options.exportToText_pages, options.exportToText_bars, options.exportToText_4bars, options.exportToText_dots};
+    return {options.exportToText_pages, options.exportToText_bars, options.exportToText_4bars,
+            options.exportToText_dots};
 }
 
 ChordTextSession ChordTextExport::fromCore(const GrCore& core, const ChordTypes& types, const ChordNameSettings& naming,
@@ -144,8 +145,8 @@ Llist<std::string> ChordTextExport::exportChordsText(const ChordTextSession& ses
         }
         // A sequence entry that names no page plays page 0, so it prints page 0.
         const bool valid = page >= 0 && page < static_cast<int>(session.pages.size());
-        lines.appendAll(pageLines(session.pages[valid ? static_cast<std::size_t>(page) : 0],
-                                  session.threeFour, settings));
+        lines.appendAll(
+            pageLines(session.pages[valid ? static_cast<std::size_t>(page) : 0], session.threeFour, settings));
     }
 
     Llist<std::string> spaced;

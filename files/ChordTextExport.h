@@ -14,7 +14,7 @@ struct ChordNameSettings;
 
 /// One chord as the chord chart shows it.
 struct ChordTextChord {
-    std::string name;  ///< the chord's symbol as the session names it
+    std::string name;                  ///< the chord's symbol as the session names it
     int length = GrPage::ticksPerBar;  ///< length in ticks
 
     bool operator==(const ChordTextChord&) const = default;
@@ -23,7 +23,7 @@ struct ChordTextChord {
 /// What the chord chart is built from: the session's file name, style,
 /// tempo, metre, page sequence and the chords of its 36 pages.
 struct ChordTextSession {
-    std::string fileName;   ///< full path; empty for an unsaved session
+    std::string fileName;  ///< full path; empty for an unsaved session
     std::string styleName;
     int tempo = 120;
     bool threeFour = false;  ///< 3/4: a beat is 16 ticks and a bar 3 beats

@@ -26,9 +26,9 @@ struct MidiFileTrackName {
 
 /// What the header and the tempo track need to know about the song.
 struct MidiFileSettings {
-    int format = 0;        ///< 0: one track; anything else: format 1
-    int tempo = 120;       ///< beats per minute, clamped to 10..1000 in the file
-    int stepsPerBeat = 4;  ///< fixes the ticks per captured eighth of a step
+    int format = 0;           ///< 0: one track; anything else: format 1
+    int tempo = 120;          ///< beats per minute, clamped to 10..1000 in the file
+    int stepsPerBeat = 4;     ///< fixes the ticks per captured eighth of a step
     bool threeBeats = false;  ///< 3/4 time signature instead of 4/4
     bool triplet = false;     ///< triplet style: 32nd-notes field 12 instead of 8
 

@@ -53,8 +53,7 @@ void Options::buildChoices() {
                                               "; 13 ", "; 14 ", "; 15 ", "; 16 ", "; 9 "};
     midiChannelsChoices.clear();
     for (int i = 0; i < 10; ++i) {
-        midiChannelsChoices.add(
-            OptionChoice{std::string(ranges[i]) + "(music)" + uiTones[i] + "(UI tones)", i, false});
+        midiChannelsChoices.add(OptionChoice{std::string(ranges[i]) + "(music)" + uiTones[i] + "(UI tones)", i, false});
     }
 
     displayTextColorChoices = indexedChoices({"Pale red", "Sand", "Pastel olive", "Pastel green", "Pastel turquoise",
@@ -65,16 +64,16 @@ void Options::buildChoices() {
     splitNotesHighlightChoices = indexedChoices({"Off", "Chord", "Bass", "On"});
     masterTuneCentsChoices = signedChoices(50, -50, 10);
     masterTuneSemitonesChoices = signedChoices(3, -3, 1);
-    visualTransposeChoices = indexedChoices({"C (Piano, Guitar, Violin, Flute)", "Db",
-                                             "D", "Eb (Alto Saxophone, Baritone Saxophone)", "E",
-                                             "F (English Horn, French Horn)", "Gb", "G (Alto Flute)", "Ab", "A",
-                                             "Bb (Trumpet, Tenor Saxophone, Clarinet)", "B"});
+    visualTransposeChoices =
+        indexedChoices({"C (Piano, Guitar, Violin, Flute)", "Db", "D", "Eb (Alto Saxophone, Baritone Saxophone)", "E",
+                        "F (English Horn, French Horn)", "Gb", "G (Alto Flute)", "Ab", "A",
+                        "Bb (Trumpet, Tenor Saxophone, Clarinet)", "B"});
     chordAuditionModeChoices = indexedChoices({"Off", "Chord", "Arpeggio"});
     chordAuditionSoundChoices = indexedChoices({"Acoustic Piano", "Electric Piano", "Orchestral Harp"});
     exportToMidiSilenceBarsChoices = indexedChoices({"1 bar", "2 bars", "3 bars", "4 bars"}, 1);
     exportToMidiPrecountBarsChoices = indexedChoices({"1 bar", "2 bars"}, 1);
-    exportToMidiFormatChoices = indexedChoices(
-        {"All instruments in one track (format 0)", "Each instrument in a separate track (format 1)"});
+    exportToMidiFormatChoices =
+        indexedChoices({"All instruments in one track (format 0)", "Each instrument in a separate track (format 1)"});
 }
 
 void Options::setDefaults() {

@@ -89,7 +89,6 @@ struct OptionValues {
     bool default_drop2Voicing = false;
     int default_defaultVoiceLeadingOffset = 0;
 
-
     bool operator==(const OptionValues&) const = default;
 };
 

@@ -190,8 +190,9 @@ bool SessionFile::writeFile(GrCore& core, const std::string& path, std::string* 
     const std::string text = writeText(core);
     // What cannot be opened again is not written: the session stays unsaved.
     if (text.size() > maxFileBytes) {
-        if (error) *error = "the session is too large to be opened again (more than " +
-                            std::to_string(maxFileBytes) + " bytes)";
+        if (error)
+            *error =
+                "the session is too large to be opened again (more than " + std::to_string(maxFileBytes) + " bytes)";
         return false;
     }
     return writeFileAtomically(path, text, error);
@@ -241,8 +242,9 @@ long long SessionFile::versionValue(const std::string& version) {
 // --- Reports --------------------------------------------------------------
 
 Llist<std::string> SessionFile::fileNotFoundReport(const std::string& detail) {
-    return report("File not found.", detail, {"File deleted, renamed, or moved to another location.",
-                                      "Non-English characters in file name or (parent) folder names."});
+    return report("File not found.", detail,
+                  {"File deleted, renamed, or moved to another location.",
+                   "Non-English characters in file name or (parent) folder names."});
 }
 
 Llist<std::string> SessionFile::openFailedReport(const std::string& detail) {
@@ -251,9 +253,10 @@ Llist<std::string> SessionFile::openFailedReport(const std::string& detail) {
 }
 
 Llist<std::string> SessionFile::saveFailedReport(const std::string& detail) {
-    return report("Failed to save file.", detail, {"The file is being used by another application.",
-                                           "Non-English characters in file name or (parent) folder names.",
-                                           "Not enough space on the disk or no write access."});
+    return report("Failed to save file.", detail,
+                  {"The file is being used by another application.",
+                   "Non-English characters in file name or (parent) folder names.",
+                   "Not enough space on the disk or no write access."});
 }
 
 Llist<std::string> SessionFile::higherVersionNotice(const std::string& fileVersion, const std::string& address) {
@@ -263,8 +266,7 @@ Llist<std::string> SessionFile::higherVersionNotice(const std::string& fileVersi
     lines.add(std::string("Grooveloom") +
               " can still open the file, but note that some musical elements or functions may be different or "
               "missing.");
-    lines.add("Please update your software at " + address +
-              " to take advantage of the latest features.");
+    lines.add("Please update your software at " + address + " to take advantage of the latest features.");
     return lines;
 }
 
@@ -307,13 +309,11 @@ std::string SessionFile::saveChangesQuestion() const {
 bool SessionFile::confirmDiscard() {
     if (!options_.warnSessionDelete || history_.entryCount() <= 1 || !history_.modified) return true;
     switch (host_.askSaveChanges(saveChangesQuestion())) {
-    case SaveChangesAnswer::Yes:
-        // Going on after a failed or cancelled save would lose the song.
-        return saveSession();
-    case SaveChangesAnswer::No:
-        return true;
-    case SaveChangesAnswer::Cancel:
-        break;
+        case SaveChangesAnswer::Yes:
+            // Going on after a failed or cancelled save would lose the song.
+            return saveSession();
+        case SaveChangesAnswer::No: return true;
+        case SaveChangesAnswer::Cancel: break;
     }
     return false;
 }

@@ -6,10 +6,14 @@
 
 namespace {
 
-constexpr std::array<std::string_view, 12> flatTokens = {"1", "b2", "2", "b3", "3", "4", "b5", "5", "b6", "6", "b7", "7"};
-constexpr std::array<std::string_view, 12> sharpTokens = {"1", "#1", "2", "#2", "3", "4", "#4", "5", "#5", "6", "#6", "7"};
-constexpr std::array<std::string_view, 12> sharpNames = {"C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B"};
-constexpr std::array<std::string_view, 12> flatNames = {"C", "Db", "D", "Eb", "E", "F", "Gb", "G", "Ab", "A", "Bb", "B"};
+constexpr std::array<std::string_view, 12> flatTokens = {"1",  "b2", "2",  "b3", "3",  "4",
+                                                         "b5", "5",  "b6", "6",  "b7", "7"};
+constexpr std::array<std::string_view, 12> sharpTokens = {"1",  "#1", "2",  "#2", "3",  "4",
+                                                          "#4", "5",  "#5", "6",  "#6", "7"};
+constexpr std::array<std::string_view, 12> sharpNames = {"C",  "C#", "D",  "D#", "E",  "F",
+                                                         "F#", "G",  "G#", "A",  "A#", "B"};
+constexpr std::array<std::string_view, 12> flatNames = {"C",  "Db", "D",  "Eb", "E",  "F",
+                                                        "Gb", "G",  "Ab", "A",  "Bb", "B"};
 
 struct RowSource {
     std::string_view symbol;
@@ -88,7 +92,8 @@ void appendSpelling(std::string_view spelling, Llist<int>& out) {
     std::size_t start = 0;
     while (true) {
         const std::size_t comma = spelling.find(',', start);
-        out.add(ChordTypes::parseInterval(spelling.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start)));
+        out.add(ChordTypes::parseInterval(
+            spelling.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start)));
         if (comma == std::string_view::npos) break;
         start = comma + 1;
     }
@@ -172,10 +177,10 @@ int ChordTypes::mapPatternDegree(int note, int index) const {
     if (index < 0 || index >= rows_.count()) return note;
     const ChordType& type = rows_.get(index);
     switch (pitchClassOf(note)) {
-    case 4: return note + type.thirdShift;
-    case 7: return note + type.fifthShift;
-    case 9: return note + type.sixthShift;
-    default: return note;
+        case 4: return note + type.thirdShift;
+        case 7: return note + type.fifthShift;
+        case 9: return note + type.sixthShift;
+        default: return note;
     }
 }
 

@@ -69,9 +69,9 @@ bool GrAPoint::isAnyCymbal(int note) { return isCrashFamily(note) || isRide(note
 
 DrumMode GrAPoint::effectiveDrumMode() const {
     switch (mDrums) {
-    case DrumMode::Normal:
-    case DrumMode::Break:
-    case DrumMode::Off: return mDrums;
+        case DrumMode::Normal:
+        case DrumMode::Break:
+        case DrumMode::Off: return mDrums;
     }
     return DrumMode::Normal;
 }
@@ -84,23 +84,23 @@ bool GrAPoint::drumNoteEnabled(int note) const {
 }
 
 bool GrAPoint::isDefault(int section) const {
-    const bool drums = mDrums == DrumMode::Normal && oKick && oSnare && oHihat && oPerc && kickChoice == 0 && snareChoice == 0 &&
-                       snareSoundChoice == 0 && hihatChoice == 0;
+    const bool drums = mDrums == DrumMode::Normal && oKick && oSnare && oHihat && oPerc && kickChoice == 0 &&
+                       snareChoice == 0 && snareSoundChoice == 0 && hihatChoice == 0;
     const bool bass = mBass == SectionMode::Normal;
     const bool chords = mChords == SectionMode::Normal && oA && oB && oC && gateChoice == 0;
     switch (section) {
-    case 0: return drums;
-    case 1: return bass;
-    case 2: return chords;
-    default: return drums && bass && chords;
+        case 0: return drums;
+        case 1: return bass;
+        case 2: return chords;
+        default: return drums && bass && chords;
     }
 }
 
 bool GrAPoint::matchesPreset(int preset) const {
     if (!validPreset(preset)) return false;
     const Preset& p = presets[static_cast<std::size_t>(preset)];
-    return mDrums == p.mDrums && mBass == p.mBass && mChords == p.mChords && oKick && oSnare && oHihat && oPerc &&
-           oA && oB && oC;
+    return mDrums == p.mDrums && mBass == p.mBass && mChords == p.mChords && oKick && oSnare && oHihat && oPerc && oA &&
+           oB && oC;
 }
 
 std::string GrAPoint::presetLabel(int preset, bool mark) const {
@@ -137,15 +137,15 @@ void GrAPoint::keepWithinLimits() {
 
 CymbalHit GrAPoint::cymbalHit(int cym) {
     switch (cym) {
-    case 0: return {-1, 0};
-    case 1: return {DrumKey::crash, 65};
-    case 2: return {DrumKey::crash2, 63};
-    case 3: return {DrumKey::splash, 79};
-    case 4: return {DrumKey::ride, 79};
-    case 5: return {DrumKey::ride2, 77};
-    case 6: return {DrumKey::rideBell, 77};
-    case 7: return {DrumKey::china, 73};
-    default: return {DrumKey::crash, 70};
+        case 0: return {-1, 0};
+        case 1: return {DrumKey::crash, 65};
+        case 2: return {DrumKey::crash2, 63};
+        case 3: return {DrumKey::splash, 79};
+        case 4: return {DrumKey::ride, 79};
+        case 5: return {DrumKey::ride2, 77};
+        case 6: return {DrumKey::rideBell, 77};
+        case 7: return {DrumKey::china, 73};
+        default: return {DrumKey::crash, 70};
     }
 }
 

@@ -46,9 +46,7 @@ int GrCore::fadeOutModeOfChoice(int index) {
     return 0;
 }
 
-int GrCore::cymbalIntervalOfChoice(int index) {
-    return index >= 0 && index < cymbalCount ? cymbalIntervals[index] : 0;
-}
+int GrCore::cymbalIntervalOfChoice(int index) { return index >= 0 && index < cymbalCount ? cymbalIntervals[index] : 0; }
 
 void GrCore::newSession(const NewSessionDefaults& defaults) {
     sessionMix.reset();

@@ -43,9 +43,9 @@ enum class LoopMode { RepeatAll = 0, RepeatPage = 1, RepeatOff = 2 };
 /// The mode after `mode` in the order All, Page, Off, All...
 inline LoopMode nextLoopMode(LoopMode mode) {
     switch (mode) {
-    case LoopMode::RepeatAll: return LoopMode::RepeatPage;
-    case LoopMode::RepeatPage: return LoopMode::RepeatOff;
-    case LoopMode::RepeatOff: break;
+        case LoopMode::RepeatAll: return LoopMode::RepeatPage;
+        case LoopMode::RepeatPage: return LoopMode::RepeatOff;
+        case LoopMode::RepeatOff: break;
     }
     return LoopMode::RepeatAll;
 }

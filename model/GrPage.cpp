@@ -209,9 +209,7 @@ int GrPage::barCount() const {
     return clampToInt(std::max(1LL, bars));
 }
 
-bool GrPage::fitsEightBars() const {
-    return apoints_.empty() || apoints_.get(apoints_.top()).pos <= 8 * ticksPerBar;
-}
+bool GrPage::fitsEightBars() const { return apoints_.empty() || apoints_.get(apoints_.top()).pos <= 8 * ticksPerBar; }
 
 void GrPage::toggleZoom() {
     if (pageZoom_ != 16) {

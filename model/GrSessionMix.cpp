@@ -46,19 +46,19 @@ void GrSessionMix::resetChords() {
 
 void GrSessionMix::resetSection(Section section) {
     switch (section) {
-    case Drums: resetDrums(); break;
-    case Bass: resetBass(); break;
-    case Chords: resetChords(); break;
+        case Drums: resetDrums(); break;
+        case Bass: resetBass(); break;
+        case Chords: resetChords(); break;
     }
 }
 
 bool GrSessionMix::sectionAtDefault(Section section) const {
     switch (section) {
-    case Drums:
-        return volDrums == 0.8 && mixKick == 0.5 && mixSnare == 0.5 && mixHihat == 0.5 &&
-               mixExtra == 0.5 && mixRide == 0.5 && mixCrash == 0.5 && mixFxCym == 0.5;
-    case Bass: return volBass == 0.8;
-    case Chords: return volChords == 0.8 && mixA == 1.0 && mixB == 1.0 && mixC == 1.0;
+        case Drums:
+            return volDrums == 0.8 && mixKick == 0.5 && mixSnare == 0.5 && mixHihat == 0.5 && mixExtra == 0.5 &&
+                   mixRide == 0.5 && mixCrash == 0.5 && mixFxCym == 0.5;
+        case Bass: return volBass == 0.8;
+        case Chords: return volChords == 0.8 && mixA == 1.0 && mixB == 1.0 && mixC == 1.0;
     }
     return false;
 }

@@ -23,8 +23,8 @@ public:
     double mixA = 1.0;       ///< chord layer levels [a], [b], [c]
     double mixB = 1.0;
     double mixC = 1.0;
-    int forStyle = -1;        ///< style this mix was stored for, -1 none
-    bool withStyleKey = true; ///< `forStyle` takes part in the exchange
+    int forStyle = -1;         ///< style this mix was stored for, -1 none
+    bool withStyleKey = true;  ///< `forStyle` takes part in the exchange
 
     void exchange() override;
 

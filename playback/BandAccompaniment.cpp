@@ -15,8 +15,9 @@ constexpr int drumChannel = 9;
 }  // namespace
 
 BandAccompaniment::BandAccompaniment(Lmidi& midi, GrCore& core, Llist<Instrument>& instruments,
-                                     std::vector<Arpeggio>& renderers, ChordVoicing& voicing, const GrAPoint& activePoint,
-                                     StyleFile& style, RandomSource& random, NoteVisualizer& visualizer)
+                                     std::vector<Arpeggio>& renderers, ChordVoicing& voicing,
+                                     const GrAPoint& activePoint, StyleFile& style, RandomSource& random,
+                                     NoteVisualizer& visualizer)
     : midi_(midi),
       core_(core),
       instruments_(instruments),
@@ -47,12 +48,13 @@ void BandAccompaniment::refreshVoicing() {
 
 void BandAccompaniment::renderStep(const RenderFlags& flags, const TransportRecord& transport) {
     position_ = transport.position;
-    const RenderContext context{transport.styleStep, transport.pageStep, transport.position, activePoint_,
-                                core_,               style_,             voicing_,           random_};
+    const RenderContext context{
+        transport.styleStep, transport.pageStep, transport.position, activePoint_, core_, style_, voicing_, random_};
     const int count = std::min(static_cast<int>(renderers_.size()), instruments_.count());
     for (int i = 0; i < count; ++i) {
-        renderers_[static_cast<std::size_t>(i)].renderStep(context, instruments_.at(i), flags.chordChanged, flags.chordStarts,
-                                    flags.pointStarts, flags.cymbalPoint, flags.lastStepOfChord);
+        renderers_[static_cast<std::size_t>(i)].renderStep(context, instruments_.at(i), flags.chordChanged,
+                                                           flags.chordStarts, flags.pointStarts, flags.cymbalPoint,
+                                                           flags.lastStepOfChord);
     }
 }
 

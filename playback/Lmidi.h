@@ -73,9 +73,9 @@ public:
     void startCapture();
     /// Stops capturing; the events stay in the list.
     void stopCapture();
-    bool capturing = false;       ///< messages go to `events`, not the device
-    int captureTime = 0;          ///< eighths of a step, stamped on captured events
-    Llist<MidiEvent> events;      ///< the captured messages
+    bool capturing = false;                     ///< messages go to `events`, not the device
+    int captureTime = 0;                        ///< eighths of a step, stamped on captured events
+    Llist<MidiEvent> events;                    ///< the captured messages
     Llist<ExportingMidi_trackInfo> trackNames;  ///< one per instrument while exporting
 
     // Program names and channels.

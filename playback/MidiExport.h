@@ -17,13 +17,13 @@ class StyleFile;
 
 /// The export settings of the options that shape a rendered song.
 struct MidiExportSettings {
-    bool settings = true;    ///< programs, volumes and pans at time 0
-    bool normalize = true;   ///< the loudest part reaches full level
-    bool silence = false;    ///< leading silence of `silenceBars`
+    bool settings = true;   ///< programs, volumes and pans at time 0
+    bool normalize = true;  ///< the loudest part reaches full level
+    bool silence = false;   ///< leading silence of `silenceBars`
     int silenceBars = 1;
-    bool precount = false;   ///< precount clicks of `precountBars` before the song
+    bool precount = false;  ///< precount clicks of `precountBars` before the song
     int precountBars = 1;
-    int format = 0;          ///< 0 one track, otherwise format 1
+    int format = 0;               ///< 0 one track, otherwise format 1
     double precountVolume = 0.5;  ///< 0..1
     int precountSound = 0;        ///< the precount click, 0..5
 

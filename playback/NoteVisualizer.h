@@ -16,10 +16,10 @@ public:
 
 /// What the brightness of a key depends on besides the strikes themselves.
 struct NoteVisualizerView {
-    int visualTranspose = 0;  ///< option: key of the transposing instrument, 0..11
-    int visualizeMode = 0;    ///< option: 2 and 3 fade a little faster
-    bool running = false;     ///< transport state; while stopped struck keys stay lit
-    int tempo = 120;          ///< beats per minute
+    int visualTranspose = 0;         ///< option: key of the transposing instrument, 0..11
+    int visualizeMode = 0;           ///< option: 2 and 3 fade a little faster
+    bool running = false;            ///< transport state; while stopped struck keys stay lit
+    int tempo = 120;                 ///< beats per minute
     const HeldKeys* held = nullptr;  ///< null: no key counts as held
 };
 

@@ -19,18 +19,19 @@ constexpr int customPitchCount = 36;
 
 }  // namespace
 
-ReferenceTones::ReferenceTones(Lmidi& midi, const GrCore& core, const Options& options,
-                               const MillisecondClock& clock, std::string path, bool saveOnExit)
+ReferenceTones::ReferenceTones(Lmidi& midi, const GrCore& core, const Options& options, const MillisecondClock& clock,
+                               std::string path, bool saveOnExit)
     : midi_(midi), core_(core), options_(options), path_(std::move(path)), saveOnExit_(saveOnExit), watch_(clock) {
     for (int i = 0; i < customPitchCount; ++i) {
         const int octaveNumber = 2 + i / 12;
-        std::string name = (i % 12 == 0 && i > 0 ? "-" : "") + ChordTypes::noteName(i, true) +
-                           std::to_string(octaveNumber);
+        std::string name =
+            (i % 12 == 0 && i > 0 ? "-" : "") + ChordTypes::noteName(i, true) + std::to_string(octaveNumber);
         if (i == 24) name += " (mid)";
         if (i == 33) name += " (ref)";
         customPitchNames.add(name);
     }
-    for (const char* text : {"1", "1.5", "2", "2.5", "3", "3.5", "4", "5"}) intervalTexts.add(std::string(text) + " sec");
+    for (const char* text : {"1", "1.5", "2", "2.5", "3", "3.5", "4", "5"})
+        intervalTexts.add(std::string(text) + " sec");
     for (const char* name : {"Guitar", "Piano", "EPiano"}) patchNames.add(name);
     load();
 }
@@ -88,9 +89,7 @@ void ReferenceTones::exchange() {
 
 int ReferenceTones::channel() const { return Lmidi::uiTonesChannel(options_.midiChannels); }
 
-int ReferenceTones::program() const {
-    return patchPrograms[static_cast<std::size_t>(std::clamp(patch, 0, 2))];
-}
+int ReferenceTones::program() const { return patchPrograms[static_cast<std::size_t>(std::clamp(patch, 0, 2))]; }
 
 int ReferenceTones::key() const {
     int k = -1;

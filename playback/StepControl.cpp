@@ -50,9 +50,7 @@ int StepControl::precountVelocity(int sound) { return precountSounds[clampSound(
 
 int StepControl::absolutePosition() const { return core_.slotStart(core_.playingSlot) + record_.pageStep; }
 
-double StepControl::fractionalPosition() const {
-    return std::fmod(record_.position, 1.0) + absolutePosition();
-}
+double StepControl::fractionalPosition() const { return std::fmod(record_.position, 1.0) + absolutePosition(); }
 
 int StepControl::elapsedMs() const {
     // The stopwatch's start lives in the record so that undo can copy it.

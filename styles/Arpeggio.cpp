@@ -20,11 +20,11 @@ int wrap(int value, int length) { return ((value % length) + length) % length; }
 
 // Beats (1-4) let through by each gate choice; choice 0 is the style's own.
 constexpr int gateBeats[15] = {
-    0b1111,                                // style's
-    0b0001, 0b0010, 0b0100, 0b1000,        // 1, 2, 3, 4
+    0b1111,                                          // style's
+    0b0001, 0b0010, 0b0100, 0b1000,                  // 1, 2, 3, 4
     0b0011, 0b0101, 0b1001, 0b0110, 0b1010, 0b1100,  // 12, 13, 14, 23, 24, 34
-    0b0111, 0b1011, 0b1101,                // 123, 124, 134
-    0b1110,                                // 234
+    0b0111, 0b1011, 0b1101,                          // 123, 124, 134
+    0b1110,                                          // 234
 };
 
 }  // namespace
@@ -125,8 +125,8 @@ void Arpeggio::pitchedStep(const RenderContext& context, Instrument& instrument,
     const bool chordStartedHere = chordStarts;
     if (chordChanged || partChanged) {
         instrument.stopAll(true);
-        const bool held = track_.mode == StyleTrack::Sus || track_.mode == StyleTrack::Hit ||
-                          track_.mode == StyleTrack::Inf;
+        const bool held =
+            track_.mode == StyleTrack::Sus || track_.mode == StyleTrack::Hit || track_.mode == StyleTrack::Inf;
         if ((mode == SectionMode::Normal && held) || mode == SectionMode::Sustain) instrument.requestPedal();
         chordChanged = true;
         chordStarts = true;
@@ -216,8 +216,7 @@ void Arpeggio::collectNormal(const RenderContext& context, int patternStep, int 
     }
 }
 
-void Arpeggio::addEmptyChordHit(const RenderContext& context, int patternStep, bool chordStarts,
-                                bool lastStepOfChord) {
+void Arpeggio::addEmptyChordHit(const RenderContext& context, int patternStep, bool chordStarts, bool lastStepOfChord) {
     const GrCore& core = context.core;
     const int n = static_cast<int>(context.position + 0.5);
     const int length = core.stepsPerBar() * core.currentChord.len / GrPage::ticksPerBar;
@@ -228,8 +227,8 @@ void Arpeggio::addEmptyChordHit(const RenderContext& context, int patternStep, b
     if (chordStarts) {
         bool chordNote = false;
         for (const StyleNote& note : track_.arp.notes) {
-            const bool withinChord = patternStep <= note.pos && note.pos < patternStep + length &&
-                                     patternStep + length != note.pos + 1;
+            const bool withinChord =
+                patternStep <= note.pos && note.pos < patternStep + length && patternStep + length != note.pos + 1;
             if (withinChord && note.key >= 60 && note.key <= 71) {
                 chordNote = true;
                 break;
@@ -282,8 +281,8 @@ void Arpeggio::collectHeld(const RenderContext& context, SectionMode mode, int s
     for (StyleNote& note : notes_) note.vel = std::min(note.vel, 127);
 }
 
-void Arpeggio::playPitched(const RenderContext& context, Instrument& instrument, int key, int velocity,
-                           double length, bool low) {
+void Arpeggio::playPitched(const RenderContext& context, Instrument& instrument, int key, int velocity, double length,
+                           bool low) {
     key += track_.key;
     // Keys are raised into the audible range; a guard against a wildly negative
     // transposition keeps the loop short.

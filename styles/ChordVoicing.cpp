@@ -38,8 +38,7 @@ void ChordVoicing::refresh(const GrChord& chord, const VoicingSwitches& switches
     const ChordTypes& types = *types_;
 
     topDown_ = !types.isSimpleType(chord_.variant) || switches.drop2Voicing;
-    const Llist<int> base =
-        chord_.chordTones(types, switches.rootlessVoicing, switches.rootlessVoicing_slashChords);
+    const Llist<int> base = chord_.chordTones(types, switches.rootlessVoicing, switches.rootlessVoicing_slashChords);
 
     for (int i = 0; i < trackCount; ++i) {
         Llist<int>& track = trackVoicings_[static_cast<std::size_t>(i)];

@@ -220,9 +220,7 @@ void DrumRenderer::snareVariation(int v, int c) {
         case 19: f = improv(c, false, true) ? accent : none; break;
         case 20: f = improv(c, true, false) ? accent : none; break;
         case 21: f = improv(c, true, true) ? accent : none; break;
-        case 22:
-            f = context_.random.below(0.67) && randomBeat(c, 0.5, 0.25, 1.0, 0.7) ? accent : none;
-            break;
+        case 22: f = context_.random.below(0.67) && randomBeat(c, 0.5, 0.25, 1.0, 0.7) ? accent : none; break;
         default: break;
     }
     if (f != none) snareSound(f, -1);
@@ -236,6 +234,7 @@ void DrumRenderer::snareSound(double f, int velocity) {
     }
     const int d = velocity >= 0 ? velocity : static_cast<int>(f * track_.arp.snareVelocity);
     const int clap = static_cast<int>(d * 0.9);
+    // clang-format off
     switch (choice) {
         case 1: drumNote(DrumKey::electricSnare, d); break;
         case 2: drumNote(DrumKey::acousticSnare, d); break;
@@ -245,6 +244,7 @@ void DrumRenderer::snareSound(double f, int velocity) {
         case 6: drumNote(DrumKey::handClap, d); break;
         default: break;
     }
+    // clang-format on
 }
 
 void DrumRenderer::hihatVariation(int v, int c) {
@@ -262,6 +262,7 @@ void DrumRenderer::hihatVariation(int v, int c) {
     const int k = static_cast<int>(h * 0.75);
     const bool onBeat = c % 4 == 0;
     const bool offbeat = c % 4 == 2;
+    // clang-format off
     switch (v) {
         case 0: if (c == 0) drumNote(closed, h); break;
         case 1: if (onBeat) drumNote(closed, h); break;
@@ -307,4 +308,5 @@ void DrumRenderer::hihatVariation(int v, int c) {
             break;
         default: break;
     }
+    // clang-format on
 }

@@ -4,6 +4,7 @@
 
 namespace {
 
+// clang-format off
 constexpr std::array<const char*, 128> kNames = {
     "Acoustic Grand Piano", "Bright Acoustic Piano", "Electric Grand Piano", "Honky-tonk Piano",
     "Electric Piano 1", "Electric Piano 2", "Harpsichord", "Clavi",
@@ -38,6 +39,7 @@ constexpr std::array<const char*, 128> kNames = {
     "Guitar Fret Noise", "Breath Noise", "Seashore", "Bird Tweet",
     "Telephone Ring", "Helicopter", "Applause", "Gunshot",
 };
+// clang-format on
 
 }  // namespace
 

@@ -23,13 +23,13 @@ public:
     Instrument(int index, int channel, ChannelOutput* output, InstrumentContext* context);
 
     // State read and written by the renderers and the application.
-    int program = 0;            ///< last program sent
-    double level = 0.0;         ///< last level passed to setVolume
-    bool monophonic = false;    ///< a new note first ends all others (bass)
-    bool lowVisual = false;     ///< default low-register flag for the visualizer
-    bool retrigger = false;     ///< volume rose from 0: the renderer restarts its part
-    bool pedalDown = false;     ///< sustain pedal (CC 64) is down
-    bool pedalRequest = false;  ///< the renderer asked for the pedal this step
+    int program = 0;                   ///< last program sent
+    double level = 0.0;                ///< last level passed to setVolume
+    bool monophonic = false;           ///< a new note first ends all others (bass)
+    bool lowVisual = false;            ///< default low-register flag for the visualizer
+    bool retrigger = false;            ///< volume rose from 0: the renderer restarts its part
+    bool pedalDown = false;            ///< sustain pedal (CC 64) is down
+    bool pedalRequest = false;         ///< the renderer asked for the pedal this step
     Llist<InstrumentNote> notes;       ///< scheduled or sounding, in scheduling order
     Llist<InstrumentNote> pedalNotes;  ///< released while the pedal is down, one per key
 

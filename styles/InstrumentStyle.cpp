@@ -5,8 +5,7 @@
 #include "styles/LevelApplier.h"
 #include "styles/StyleFile.h"
 
-void applyStyleToInstruments(StyleFile& style, Llist<Instrument>& instruments, const GrSessionMix& mix,
-                             double level) {
+void applyStyleToInstruments(StyleFile& style, Llist<Instrument>& instruments, const GrSessionMix& mix, double level) {
     for (Instrument& instrument : instruments) instrument.reset();
     for (int i = 0; i <= style.tracks.top() && i <= instruments.top(); ++i) {
         const StyleTrack& track = style.tracks.get(i);

@@ -12,5 +12,4 @@ class StyleFile;
 /// applied with programs and pans. Tracks that are Off leave their
 /// instrument reset at volume 0, so they sound nothing even if asked.
 /// The renderers are reset and loaded by the caller.
-void applyStyleToInstruments(StyleFile& style, Llist<Instrument>& instruments, const GrSessionMix& mix,
-                             double level);
+void applyStyleToInstruments(StyleFile& style, Llist<Instrument>& instruments, const GrSessionMix& mix, double level);

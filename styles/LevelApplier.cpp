@@ -33,7 +33,8 @@ void LevelApplier::apply(StyleFile& style, Llist<Instrument>& instruments, const
         if (track.mode == StyleTrack::Off) continue;
         Instrument& instrument = instruments.at(i);
         if (sendPrograms) instrument.setProgram(track.prog);
-        instrument.setVolume(level * partLevel(mix, track.type), track.vol * layerFactor(mix, track.type, track.abc) * 0.01);
+        instrument.setVolume(level * partLevel(mix, track.type),
+                             track.vol * layerFactor(mix, track.type, track.abc) * 0.01);
         if (sendPrograms) {
             if (track.pan == -1) track.pan = defaultPanPercent(i);
             instrument.setPan(track.pan * 0.01);

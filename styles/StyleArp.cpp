@@ -114,8 +114,10 @@ void StyleArp::analyse(int trackType, bool newDrumSet) {
 
     if (trackType != 0) {
         const int split = trackType == 1 ? 1000 : 60;
-        collectFirst(notes, [split](int key) { return key >= split; }, firstHighNotes);
-        collectFirst(notes, [split](int key) { return key < split; }, firstLowNotes);
+        collectFirst(
+            notes, [split](int key) { return key >= split; }, firstHighNotes);
+        collectFirst(
+            notes, [split](int key) { return key < split; }, firstLowNotes);
         return;
     }
 

@@ -72,8 +72,8 @@ bool StyleFile::loadFromString(std::string_view text, int number) {
     }
     // Only the grids of the format place events on whole MIDI file ticks
     // (96 per beat); any other grid is a damaged style.
-    const bool knownGrid = stepsPerBeat == 2 || stepsPerBeat == 3 || stepsPerBeat == 4 || stepsPerBeat == 6 ||
-                           stepsPerBeat == 8;
+    const bool knownGrid =
+        stepsPerBeat == 2 || stepsPerBeat == 3 || stepsPerBeat == 4 || stepsPerBeat == 6 || stepsPerBeat == 8;
     if (!knownGrid || (stepsPerBar != 3 * stepsPerBeat && stepsPerBar != 4 * stepsPerBeat)) {
         reset();
         finishLoading(-1);
@@ -100,9 +100,7 @@ void StyleFile::finishLoading(int number) {
     }
 }
 
-bool StyleFile::save(const std::string& path) {
-    return writeFileAtomically(path, saveToString());
-}
+bool StyleFile::save(const std::string& path) { return writeFileAtomically(path, saveToString()); }
 
 std::string StyleFile::saveToString() {
     std::string text = ::saveToText(*this, fileTag);

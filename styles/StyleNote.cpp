@@ -18,12 +18,13 @@ StyleNote StyleNote::fromLine(std::string_view line, char decimalSeparator) {
     std::size_t start = 0;
     while (field < 4) {
         const auto end = line.find(';', start);
-        const std::string_view text = line.substr(start, end == std::string_view::npos ? line.size() - start : end - start);
+        const std::string_view text =
+            line.substr(start, end == std::string_view::npos ? line.size() - start : end - start);
         switch (field) {
-        case 0: note.key = textToInt(text); break;
-        case 1: note.vel = textToInt(text); break;
-        case 2: note.pos = textToInt(text); break;
-        default: note.len = textToFloat(text, decimalSeparator); break;
+            case 0: note.key = textToInt(text); break;
+            case 1: note.vel = textToInt(text); break;
+            case 2: note.pos = textToInt(text); break;
+            default: note.len = textToFloat(text, decimalSeparator); break;
         }
         ++field;
         if (end == std::string_view::npos) break;

@@ -87,13 +87,14 @@ std::vector<std::string> styleRangeProblems(const StyleFile& style, int maxLines
                   std::to_string(R::maxNotesPerPattern));
         }
         for (const StyleNote& note : arp.notes) {
-            const std::string at = where + "note " + std::to_string(note.key) + ";" + std::to_string(note.vel) +
-                                   ";" + std::to_string(note.pos) + ";" + lengthText(note.len) + ": ";
+            const std::string at = where + "note " + std::to_string(note.key) + ";" + std::to_string(note.vel) + ";" +
+                                   std::to_string(note.pos) + ";" + lengthText(note.len) + ": ";
             c.range(at, "key", note.key, 0, 127);
             c.range(at, "velocity", note.vel, 1, 127);
             c.range(at, "step", note.pos, 0, arp.length - 1);
             if (!(note.len > 0.0 && note.len <= R::maxNoteLength)) {
-                c.add(at + "length " + lengthText(note.len) + " is not above 0 and at most " + lengthText(R::maxNoteLength));
+                c.add(at + "length " + lengthText(note.len) + " is not above 0 and at most " +
+                      lengthText(R::maxNoteLength));
             }
         }
     }

@@ -26,11 +26,11 @@ void StyleTrack::exchange() {
     if (isReading() && (!layerGiven || abc == NoLayer)) {
         // Files written before layers existed: the mode tells the part's role.
         switch (mode) {
-        case On: abc = LayerB; break;
-        case Sus: abc = LayerC; break;
-        case Hit:
-        case Inf: abc = LayerA; break;
-        default: abc = NoLayer; break;
+            case On: abc = LayerB; break;
+            case Sus: abc = LayerC; break;
+            case Hit:
+            case Inf: abc = LayerA; break;
+            default: abc = NoLayer; break;
         }
     }
 }
@@ -47,9 +47,8 @@ void StyleTrack::keepWithinLimits() {
 }
 
 bool StyleTrack::operator==(const StyleTrack& other) const {
-    return type == other.type && mode == other.mode && prog == other.prog && vol == other.vol &&
-           pan == other.pan && key == other.key && fillBassNotes == other.fillBassNotes &&
-           fillSusNotes == other.fillSusNotes && fillEmptyChords == other.fillEmptyChords && abc == other.abc &&
-           breakLength == other.breakLength && breakVolume == other.breakVolume && susVolume == other.susVolume &&
-           arp.samePattern(other.arp);
+    return type == other.type && mode == other.mode && prog == other.prog && vol == other.vol && pan == other.pan &&
+           key == other.key && fillBassNotes == other.fillBassNotes && fillSusNotes == other.fillSusNotes &&
+           fillEmptyChords == other.fillEmptyChords && abc == other.abc && breakLength == other.breakLength &&
+           breakVolume == other.breakVolume && susVolume == other.susVolume && arp.samePattern(other.arp);
 }

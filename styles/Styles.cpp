@@ -128,8 +128,7 @@ std::string Styles::loadNotice() const {
     if (!unreadableFiles_.empty()) {
         notice = unreadableFiles_.size() == 1 ? "A style file could not be read and was left out: "
                                               : "Style files that could not be read were left out: ";
-        for (std::size_t i = 0; i < unreadableFiles_.size(); ++i)
-            notice += (i > 0 ? ", " : "") + unreadableFiles_[i];
+        for (std::size_t i = 0; i < unreadableFiles_.size(); ++i) notice += (i > 0 ? ", " : "") + unreadableFiles_[i];
         notice += ".";
     }
     if (!cappedFiles_.empty()) {
@@ -198,10 +197,10 @@ bool Styles::isThreeFour(int styleNumber) const {
 
 int Styles::sortedIndex(int position, int order) const {
     switch (order) {
-    case ByTempo: return byTempo_.get(position);
-    case ByTimeSignature: return byTimeSignature_.get(position);
-    case ByTimeSignatureAndTempo: return byTimeSignatureAndTempo_.get(position);
-    default: return byName_.get(position);
+        case ByTempo: return byTempo_.get(position);
+        case ByTimeSignature: return byTimeSignature_.get(position);
+        case ByTimeSignatureAndTempo: return byTimeSignatureAndTempo_.get(position);
+        default: return byName_.get(position);
     }
 }
 

@@ -18,8 +18,15 @@ class TextRasterizer;
 class BottomControls {
 public:
     enum class Action {
-        MasterVolume, DrumsVolume, BassVolume, ChordsVolume, Tempo,
-        Mute, ResetVolumes, ResetTempo, ResetKeyShift,
+        MasterVolume,
+        DrumsVolume,
+        BassVolume,
+        ChordsVolume,
+        Tempo,
+        Mute,
+        ResetVolumes,
+        ResetTempo,
+        ResetKeyShift,
     };
 
     /// What the widgets show. Fader values are 0..1; the reset buttons are

@@ -17,8 +17,7 @@ constexpr Sizes sizes[ChordSymbolPainter::sizeCount] = {{30, 18, 18}, {22, 14, 1
 
 }  // namespace
 
-int ChordSymbolPainter::noteName(Limage* img, int x, int y, const std::string& name, int h, bool bold,
-                                 int colour) {
+int ChordSymbolPainter::noteName(Limage* img, int x, int y, const std::string& name, int h, bool bold, int colour) {
     if (name.empty()) return 0;
     const FontSpec font{h, bold};
     const std::string letter = name.substr(0, 1);
@@ -29,7 +28,8 @@ int ChordSymbolPainter::noteName(Limage* img, int x, int y, const std::string& n
         const double ay = y + h * 0.05;
         const int gap = h > 16 ? 2 : 1;
         if (name[1] == 'b') {
-            w += gap + (img ? DisplayGlyphs::flat(*img, x + w + gap, ay, ah, colour) : static_cast<int>(ah * 0.38 + std::max(1.0, ah / 10) + 1.5));
+            w += gap + (img ? DisplayGlyphs::flat(*img, x + w + gap, ay, ah, colour)
+                            : static_cast<int>(ah * 0.38 + std::max(1.0, ah / 10) + 1.5));
         } else if (name[1] == '#') {
             w += gap + (img ? DisplayGlyphs::sharp(*img, x + w + gap, ay + ah * 0.08, ah * 0.92, colour)
                             : static_cast<int>(ah * 0.92 * 0.62 + 1.5));
@@ -111,7 +111,7 @@ int ChordSymbolPainter::fittingLevel(const GrChord& chord, const ChordSymbolStyl
     return sizeCount - 1;
 }
 
-void ChordSymbolPainter::draw(Limage& img, int x, int y, const GrChord& chord, const ChordSymbolStyle& style,
-                              int level, int colour) {
+void ChordSymbolPainter::draw(Limage& img, int x, int y, const GrChord& chord, const ChordSymbolStyle& style, int level,
+                              int colour) {
     layout(&img, x, y, chord, style, level, colour);
 }

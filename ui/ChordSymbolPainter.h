@@ -35,8 +35,7 @@ public:
     /// Draws with the top-left of the root letter at (x, y).
     void draw(Limage& img, int x, int y, const GrChord& chord, const ChordSymbolStyle& style, int level, int colour);
     /// Only the quality of chord type `variant` (as in the chord selector's grid), at `pixelHeight`.
-    int drawQuality(Limage* img, int x, int y, int variant, const ChordSymbolStyle& style, int pixelHeight,
-                    int colour);
+    int drawQuality(Limage* img, int x, int y, int variant, const ChordSymbolStyle& style, int pixelHeight, int colour);
 
 private:
     /// Lays the symbol out, drawing when `img` is given; returns the width.

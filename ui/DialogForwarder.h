@@ -33,9 +33,7 @@ public:
     bool textExportSettings() override { return to().textExportSettings(); }
     std::optional<PresetChoice> presetProgression() override { return to().presetProgression(); }
     std::optional<int> transpose(bool selectedOnly) override { return to().transpose(selectedOnly); }
-    std::optional<std::string> sequenceText(const std::string& current) override {
-        return to().sequenceText(current);
-    }
+    std::optional<std::string> sequenceText(const std::string& current) override { return to().sequenceText(current); }
     std::optional<int> history() override { return to().history(); }
     bool sessionLinks(int focus) override { return to().sessionLinks(focus); }
     std::optional<int> recentFile(const Llist<std::string>& entries) override {

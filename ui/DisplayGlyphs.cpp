@@ -147,8 +147,8 @@ void diamond(Limage& img, int cx, int cy, int r, int fill, int frame) {
 void playTriangle(Limage& img, double cx, double cy, double size, int colour) {
     const double h = size, w = size * 0.87;
     const int x0 = static_cast<int>(cx - w / 3), x1 = static_cast<int>(cx + 2 * w / 3);
-    img.fillPolygon({{x0, static_cast<int>(cy - h / 2)}, {x1, static_cast<int>(cy)}, {x0, static_cast<int>(cy + h / 2)}},
-                    colour);
+    img.fillPolygon(
+        {{x0, static_cast<int>(cy - h / 2)}, {x1, static_cast<int>(cy)}, {x0, static_cast<int>(cy + h / 2)}}, colour);
     AntiAliasPainter p(img, colour);
     p.line(x0, cy - h / 2, x1, cy);
     p.line(x1, cy, x0, cy + h / 2);

@@ -150,7 +150,8 @@ void GrSelector::paint(Limage& target, TextRasterizer& fonts, const ChordTypes& 
         const Rect& r = s.rect;
         const int ink = s.lit ? Colours::scale(PageAreaPainter::background(), 1.2) : textColour;
         if (frame) {
-            DisplayGlyphs::fillRoundRect(image_, r, 2, s.lit ? Colours::scale(textColour, 0.92) : Colours::scale(base, 0.42));
+            DisplayGlyphs::fillRoundRect(image_, r, 2,
+                                         s.lit ? Colours::scale(textColour, 0.92) : Colours::scale(base, 0.42));
         }
         int x = r.left + 4 + shift;
         if (lamp && r.width() > 30) {
@@ -166,7 +167,8 @@ void GrSelector::paint(Limage& target, TextRasterizer& fonts, const ChordTypes& 
             image_.setPixel(x, r.bottom - 4, ink);
             x += 0;
         }
-        if (s.detailRect != Rect::none()) DisplayGlyphs::fillRoundRect(image_, s.detailRect, 2, Colours::make(255, 196, 64));
+        if (s.detailRect != Rect::none())
+            DisplayGlyphs::fillRoundRect(image_, s.detailRect, 2, Colours::make(255, 196, 64));
         if (s.noteMark) image_.fillRect({r.centreX() - 1, r.bottom - 3, r.centreX() + 1, r.bottom - 2}, ink);
         if (caption.size() > 2 && caption.front() == '<') {
             if (caption.rfind("<Lock>", 0) == 0) {
@@ -191,8 +193,8 @@ void GrSelector::paint(Limage& target, TextRasterizer& fonts, const ChordTypes& 
         } else if (s.symbolStyle > 0) {
             const int h = std::min(13, r.height() - 2);
             const int w = symbols.drawQuality(nullptr, 0, 0, s.symbolStyle, style, h, ink);
-            symbols.drawQuality(&image_, r.left + (r.width() - w) / 2, r.top + (r.height() - fonts.lineHeight({h, false})) / 2,
-                                s.symbolStyle, style, h, ink);
+            symbols.drawQuality(&image_, r.left + (r.width() - w) / 2,
+                                r.top + (r.height() - fonts.lineHeight({h, false})) / 2, s.symbolStyle, style, h, ink);
         } else {
             const FontSpec& f = boldText ? bold : font;
             const int ty = r.top + (r.height() - fonts.lineHeight(f)) / 2;
@@ -222,7 +224,10 @@ void GrSelector::paint(Limage& target, TextRasterizer& fonts, const ChordTypes& 
     if (expandRect != Rect::none()) {
         image_.frameRect(expandRect, textColour);
         DisplayGlyphs::minus(image_, expandRect.centreX(), expandRect.centreY() + 1, 5, textColour);
-        if (!expanded) image_.fillRect({expandRect.centreX() - 1, expandRect.centreY() - 2, expandRect.centreX(), expandRect.centreY() + 3}, textColour);
+        if (!expanded)
+            image_.fillRect(
+                {expandRect.centreX() - 1, expandRect.centreY() - 2, expandRect.centreX(), expandRect.centreY() + 3},
+                textColour);
     }
     target.blit(image_, rect_.left, rect_.top);
     for (const SelectorLine& l : lines_) {

@@ -8,7 +8,6 @@
 #include "ui/TFmain.h"
 #include "ui/WindowPrompts.h"
 
-
 GrooveloomShellApp::GrooveloomShellApp(const CommandLine& commandLine, const AppPaths& paths, bool saveSettings,
                                        std::unique_ptr<MidiDeviceList> devices, const MillisecondClock* clock,
                                        std::function<void(int)> sleep)
@@ -119,7 +118,8 @@ void GrooveloomShellApp::attach(TFmain& mainWindow, WindowSystem& windows, TextR
         Llist<std::string> items;
         // A name is shown as it is: one starting with a mark of the menu language gets a space first.
         for (const std::string& entry : entries)
-            items.add(entry.empty() || std::string(">-~@#$^").find(entry[0]) != std::string::npos ? " " + entry : entry);
+            items.add(entry.empty() || std::string(">-~@#$^").find(entry[0]) != std::string::npos ? " " + entry
+                                                                                                  : entry);
         const int chosen = main_->menu().showMenu(items);
         if (chosen < 0) return std::nullopt;
         return chosen;
@@ -167,9 +167,7 @@ NoticeSettings GrooveloomShellApp::noticeSettings() const {
     return s;
 }
 
-int GrooveloomShellApp::displayTextColour() const {
-    return DisplayColours::textColour(app_->options.displayTextColor);
-}
+int GrooveloomShellApp::displayTextColour() const { return DisplayColours::textColour(app_->options.displayTextColor); }
 
 MenuState GrooveloomShellApp::menuState() const {
     MenuState s;
@@ -279,7 +277,7 @@ void GrooveloomShellApp::show(const Llist<std::string>& lines) {
 void GrooveloomShellApp::setPrompts(WindowPrompts* prompts) {
     prompts_ = prompts;
     commands_->session().setUpdateAddress(prompts ? prompts->webPages().updateAddress()
-                                       : std::string(SessionFile::productWebSite));
+                                                  : std::string(SessionFile::productWebSite));
 }
 
 std::string GrooveloomShellApp::sessionFolder() const {
@@ -303,5 +301,5 @@ PromptAnswer GrooveloomShellApp::askWithMessageBox(const Prompt& prompt) {
     // Without a window nothing can be asked: the safe answer.
     return prompt.buttons == PromptButtons::ok      ? PromptAnswer::ok
            : prompt.buttons == PromptButtons::yesNo ? PromptAnswer::no
-                                                     : PromptAnswer::cancel;
+                                                    : PromptAnswer::cancel;
 }

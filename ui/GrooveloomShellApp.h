@@ -6,13 +6,13 @@
 
 #include "app/AppCommands.h"
 #include "app/AppPaths.h"
-#include "app/DialogRunner.h"
 #include "app/CommandLine.h"
+#include "app/DialogRunner.h"
 #include "app/Grooveloom.h"
 #include "files/SessionFile.h"
 #include "playback/MidiDeviceList.h"
-#include "ui/MessageBoxes.h"
 #include "ui/DialogForwarder.h"
+#include "ui/MessageBoxes.h"
 #include "ui/ShellApp.h"
 #include "ui/WindowDialogs.h"
 
@@ -37,7 +37,6 @@ public:
     /// message boxes); `detach` before it goes away.
     void attach(TFmain& mainWindow, WindowSystem& windows, TextRasterizer& fonts, const MillisecondClock& clock);
     void detach();
-
 
     /// Connects the file dialogs and the opening of links and help; null disconnects.
     void setPrompts(WindowPrompts* prompts);

@@ -56,8 +56,8 @@ void LoopHelpAnimation::paint(Painter& p) const {
     // The page: four chords over eight bars, the bar ruler below them.
     p.fillRect(frame, Colours::make(36, 38, 48));
     const int bw = barWidth();
-    const int chordColours[] = {Colours::make(96, 112, 168), Colours::make(120, 96, 160),
-                                Colours::make(88, 136, 128), Colours::make(144, 112, 88)};
+    const int chordColours[] = {Colours::make(96, 112, 168), Colours::make(120, 96, 160), Colours::make(88, 136, 128),
+                                Colours::make(144, 112, 88)};
     for (int c = 0; c < 4; ++c) {
         const Rect box{c * 2 * bw + 2, 22, (c + 1) * 2 * bw - 2, 78};
         p.fillRect(box, chordColours[c]);
@@ -78,12 +78,11 @@ void LoopHelpAnimation::paint(Painter& p) const {
 
     // The pointer: an arrow outlined in black.
     const int x = pointerX(phase_), y = pointerY(phase_);
-    const std::vector<Point> arrow = {{x, y},          {x, y + 16},     {x + 4, y + 12},
-                                      {x + 7, y + 18}, {x + 9, y + 17}, {x + 6, y + 11},
-                                      {x + 11, y + 11}};
+    const std::vector<Point> arrow = {{x, y},          {x, y + 16},     {x + 4, y + 12}, {x + 7, y + 18},
+                                      {x + 9, y + 17}, {x + 6, y + 11}, {x + 11, y + 11}};
     p.polygon(arrow, Colours::make(0, 0, 0));
-    const std::vector<Point> inner = {{x + 1, y + 3}, {x + 1, y + 13}, {x + 4, y + 10},
-                                      {x + 7, y + 16}, {x + 8, y + 16}, {x + 5, y + 10}, {x + 9, y + 10}};
+    const std::vector<Point> inner = {{x + 1, y + 3},  {x + 1, y + 13}, {x + 4, y + 10}, {x + 7, y + 16},
+                                      {x + 8, y + 16}, {x + 5, y + 10}, {x + 9, y + 10}};
     p.polygon(inner, Colours::make(255, 255, 255));
     if (showsDrag(phase_)) {
         const FontSpec font{11, false};

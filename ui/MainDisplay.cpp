@@ -6,8 +6,8 @@
 #include "app/AppCommands.h"
 #include "app/CommandMenus.h"
 #include "app/Grooveloom.h"
-#include "ui/SelectorPanels.h"
 #include "ui/PageAreaPainter.h"
+#include "ui/SelectorPanels.h"
 #include "ui/toolkit/Limage.h"
 #include "ui/toolkit/TextRasterizer.h"
 
@@ -98,7 +98,7 @@ unsigned MainDisplay::applyBottomAction(BottomControls::Action action, double am
         case A::DrumsVolume:
         case A::BassVolume:
         case A::ChordsVolume: {
-            const MixPart part = action == A::DrumsVolume ? MixPart::Drums
+            const MixPart part = action == A::DrumsVolume  ? MixPart::Drums
                                  : action == A::BassVolume ? MixPart::Bass
                                                            : MixPart::Chords;
             if (!command(CommandId::AdjustVolume, {-1, static_cast<int>(part), amount})) {
@@ -106,7 +106,10 @@ unsigned MainDisplay::applyBottomAction(BottomControls::Action action, double am
                                 : part == MixPart::Bass ? core.sessionMix.volBass
                                                         : core.sessionMix.volChords;
                 level = amount;
-                record(std::string("Adjust ") + (part == MixPart::Drums ? "drums" : part == MixPart::Bass ? "bass" : "chords") +
+                record(std::string("Adjust ") +
+                           (part == MixPart::Drums  ? "drums"
+                            : part == MixPart::Bass ? "bass"
+                                                    : "chords") +
                            " volume",
                        true);
             }
@@ -207,13 +210,15 @@ Rect MainDisplay::regionRect(unsigned region) const {
     const Rect& p = layout_.mainPanel;
     switch (region) {
         case ChordArea: return {p.left + 1, layout_.barsButton.top, p.right - 1, layout_.chordArea.bottom};
-        case SequenceStrip: return {p.left + 1, layout_.sequenceStrip.top - 14, p.right - 1, layout_.sequenceStrip.bottom};
+        case SequenceStrip:
+            return {p.left + 1, layout_.sequenceStrip.top - 14, p.right - 1, layout_.sequenceStrip.bottom};
         case PointRow: return {p.left + 1, layout_.pointRow.top, p.right - 1, layout_.pointRow.bottom};
         case TitleStrip: return layout_.titleStrip;
-        case SessionPanel: return {layout_.sessionPanel.left - 2, layout_.sessionPanel.top - 2,
-                                   layout_.sessionPanel.right + 2, layout_.sessionPanel.bottom + 2};
-        case Fields: return {layout_.styleField.left, layout_.styleField.top, layout_.keyField.right,
-                             layout_.keyField.bottom};
+        case SessionPanel:
+            return {layout_.sessionPanel.left - 2, layout_.sessionPanel.top - 2, layout_.sessionPanel.right + 2,
+                    layout_.sessionPanel.bottom + 2};
+        case Fields:
+            return {layout_.styleField.left, layout_.styleField.top, layout_.keyField.right, layout_.keyField.bottom};
         case BottomPanel: return layout_.bottomBand;
         case TimeDisplay: return layout_.timeDisplay;
         case Visualizer: return visualizerRegion_;
@@ -444,7 +449,8 @@ unsigned MainDisplay::selectorClick(int x, int y, int button) {
             if (close && !second) showChoiceBeforeClosing();
             break;
         case SelectorKind::KeyShift:
-            if ((code == 100 || code == 101) && command(code == 101 ? CommandId::SharpNotes : CommandId::FlatNotes, {})) {
+            if ((code == 100 || code == 101) &&
+                command(code == 101 ? CommandId::SharpNotes : CommandId::FlatNotes, {})) {
             } else if (code >= 0 && code <= 11 && command(CommandId::SetKeyShift, {-1, (code + 7) % 12, 0})) {
             } else if (code == 100 || code == 101) {
                 core.sharpFlatMode = code == 101 ? 1 : 0;
@@ -634,7 +640,10 @@ unsigned MainDisplay::applyPointCode(int code) {
             } else {
                 p.cym = chosen;
             }
-            label = code == 1 ? "set drums mode" : code == 2 ? "set bass mode" : code == 3 ? "set chords mode" : "cymbal type";
+            label = code == 1   ? "set drums mode"
+                    : code == 2 ? "set bass mode"
+                    : code == 3 ? "set chords mode"
+                                : "cymbal type";
             break;
         }
         case 11: turn(p.oKick, "k"); break;
@@ -766,10 +775,10 @@ void MainDisplay::informCommands() {
     const GrPage& page = engine_->core.pageOfSlot(engine_->core.shownSlot);
     commands->selectorOpen = selector_.open();
     commands->selectorChord = state_.selector == SelectorKind::Chord ? state_.selectorChord : -1;
-    commands->pointPanelPos = state_.selector == SelectorKind::Point && state_.selectorPoint >= 0 &&
-                                      state_.selectorPoint < page.pointCount()
-                                  ? page.pointRef(state_.selectorPoint).pos
-                                  : -1;
+    commands->pointPanelPos =
+        state_.selector == SelectorKind::Point && state_.selectorPoint >= 0 && state_.selectorPoint < page.pointCount()
+            ? page.pointRef(state_.selectorPoint).pos
+            : -1;
     commands->bassSelectorShown = bassRow_;
 }
 
@@ -902,7 +911,8 @@ unsigned MainDisplay::applyIntent(const PressOutcome& out) {
         case PressIntent::OpenKeySelector: openSelector(SelectorKind::KeyShift); return Everything;
         case PressIntent::OpenChordSelector:
             openSelector(SelectorKind::Chord, out.index);
-            if (out.audition && !e.transport.running()) e.chordPreview.audition(page.chordRef(out.index), false, true, false, 0);
+            if (out.audition && !e.transport.running())
+                e.chordPreview.audition(page.chordRef(out.index), false, true, false, 0);
             return Everything;
         case PressIntent::AuditionChord:
             if (!e.transport.running()) e.chordPreview.audition(page.chordRef(out.index), false, true, false, 0);

@@ -7,8 +7,8 @@
 #include "common/Llist.h"
 
 #include "common/MillisecondClock.h"
-#include "ui/DisplayState.h"
 #include "ui/BottomControls.h"
+#include "ui/DisplayState.h"
 #include "ui/GrSelector.h"
 #include "ui/MainDisplayPainter.h"
 #include "ui/MainLayout.h"

@@ -83,7 +83,8 @@ void MainDisplayPainter::drawTitleStrip(const DisplayState& state, int openMenu)
     const FontSpec font{11, false};
     for (int i = 0; i < MainLayout::menuCount; ++i) {
         const Rect& r = layout_.menuTitles[static_cast<std::size_t>(i)];
-        if (i == state.hoveredMenuTitle || i == openMenu) DisplayGlyphs::fillRoundRect(img_, r, 3, Colours::make(250, 250, 252));
+        if (i == state.hoveredMenuTitle || i == openMenu)
+            DisplayGlyphs::fillRoundRect(img_, r, 3, Colours::make(250, 250, 252));
         img_.drawText(fonts_, layout_.menuTextX[static_cast<std::size_t>(i)], 23, menuTitles[i], font, ink);
         if (i > 0) {
             const int x = r.left - 1;
@@ -95,7 +96,8 @@ void MainDisplayPainter::drawTitleStrip(const DisplayState& state, int openMenu)
     const int idle = Colours::make(70, 70, 74);
     const int minimizeColour = state.hoveredGlyph == 1 ? white : idle;
     const int closeColour = state.hoveredGlyph == 2 ? Colours::make(230, 60, 50) : idle;
-    if (state.hoveredGlyph == 1) DisplayGlyphs::fillRoundRect(img_, layout_.minimizeGlyph, 3, Colours::make(130, 130, 136));
+    if (state.hoveredGlyph == 1)
+        DisplayGlyphs::fillRoundRect(img_, layout_.minimizeGlyph, 3, Colours::make(130, 130, 136));
     img_.fillRect({mx - 4, cy + 3, mx + 4, cy + 4}, minimizeColour);
     for (int d = 0; d < 2; ++d) {
         img_.drawLine(cx - 4 + d, cy - 4, cx + 4 + d, cy + 4, closeColour);
@@ -109,8 +111,8 @@ void MainDisplayPainter::drawOptionBox(const Rect& r, const std::string& text, i
     DisplayGlyphs::fillRoundRect(img_, r, 2, Colours::scale(base, lit ? 0.75 : 0.38));
     const FontSpec font{10, false};
     const int w = fonts_.textWidth(text, font);
-    img_.drawText(fonts_, r.left + (r.width() - w) / 2, r.top + (r.height() - fonts_.lineHeight(font)) / 2, text,
-                  font, lit ? white : textColour);
+    img_.drawText(fonts_, r.left + (r.width() - w) / 2, r.top + (r.height() - fonts_.lineHeight(font)) / 2, text, font,
+                  lit ? white : textColour);
 }
 
 void MainDisplayPainter::drawSessionPanel(const MainDisplayModel& model, const DisplayState& state) {
@@ -130,9 +132,10 @@ void MainDisplayPainter::drawSessionPanel(const MainDisplayModel& model, const D
     const int repeat = static_cast<int>(core.loopMode);
     drawOptionBox(layout_.repeatField, repeatNames[repeat >= 0 && repeat <= 2 ? repeat : 0], text, false);
     static const char* const precountNames[] = {"Off", "1", "2"};
-    drawOptionBox(layout_.precountField,
-                  std::string("Precount ") + precountNames[o.precountMode >= 0 && o.precountMode <= 2 ? o.precountMode : 0],
-                  text, o.precountMode != 0);
+    drawOptionBox(
+        layout_.precountField,
+        std::string("Precount ") + precountNames[o.precountMode >= 0 && o.precountMode <= 2 ? o.precountMode : 0], text,
+        o.precountMode != 0);
     const Rect& tone = layout_.referenceToneButton;
     drawOptionBox(tone, "", text, false);
     DisplayGlyphs::tuningFork(img_, tone.left + 5, tone.top, text);
@@ -194,7 +197,10 @@ void MainDisplayPainter::drawField(const Rect& r, const std::string& caption, co
 void MainDisplayPainter::drawFields(const MainDisplayModel& model, const DisplayState& state) {
     const GrCore& core = *model.core;
     const int text = textColour(*model.options);
-    const std::string styleName = model.styles ? model.styles->styleAt(model.styles->indexOf(model.shownStyle >= 0 ? model.shownStyle : core.style)).name : "";
+    const std::string styleName =
+        model.styles
+            ? model.styles->styleAt(model.styles->indexOf(model.shownStyle >= 0 ? model.shownStyle : core.style)).name
+            : "";
     drawField(layout_.styleField, "Style", styleName, text);
     drawField(layout_.tempoField, "Tempo", std::to_string(core.tempo()) + " BPM", text);
     drawField(layout_.keyField, "Key", keyShiftText(core.key), text);
@@ -240,8 +246,10 @@ void MainDisplayPainter::drawBottomPanel(const MainDisplayModel& model) {
     const Options& o = *model.options;
     const Rect& band = layout_.bottomBand;
     img_.fillRect(band, surface(model.options));
-    img_.drawLine(band.left + 30, band.top + 6, band.right - 30, band.top + 6, Colours::scale(surface(model.options), 0.8));
-    img_.drawLine(band.left + 30, band.top + 7, band.right - 30, band.top + 7, Colours::scale(surface(model.options), 1.12));
+    img_.drawLine(band.left + 30, band.top + 6, band.right - 30, band.top + 6,
+                  Colours::scale(surface(model.options), 0.8));
+    img_.drawLine(band.left + 30, band.top + 7, band.right - 30, band.top + 7,
+                  Colours::scale(surface(model.options), 1.12));
 
     // The faders and buttons are widgets (`BottomPanel`), drawn over this band.
     (void)core;

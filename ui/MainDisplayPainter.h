@@ -5,8 +5,8 @@
 #include "playback/NoteVisualizer.h"
 #include "ui/DisplayState.h"
 #include "ui/MainLayout.h"
-#include "ui/toolkit/Theme.h"
 #include "ui/PageGeometry.h"
+#include "ui/toolkit/Theme.h"
 
 class ChordTypes;
 class GrCore;

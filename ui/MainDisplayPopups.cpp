@@ -62,9 +62,7 @@ unsigned MainDisplay::runPopup(const std::vector<CommandMenuItem>& menu, int x, 
     switch (item.id) {
         case CommandId::ChangeChord: openSelector(SelectorKind::Chord, item.args.index); break;
         case CommandId::ChangePage: openSelector(SelectorKind::Page, item.args.index); break;
-        case CommandId::OpenArrangementPoint:
-            openSelector(SelectorKind::Point, page.findPoint(item.args.index));
-            break;
+        case CommandId::OpenArrangementPoint: openSelector(SelectorKind::Point, page.findPoint(item.args.index)); break;
         default:
             // A panel open on a point or chord the command removed closes.
             if (selector_.open()) rebuildSelector();

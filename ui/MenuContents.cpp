@@ -63,9 +63,14 @@ MenuList MenuContents::playMenu(const MenuState& s) {
     m.add(dim(!s.loopSet) + "Play From Loop Start|" + dim(s.playing) + "Enter", MenuCommand::PlayFromLoopStart);
     m.add(dim(!s.playing) + "Stop|Space", MenuCommand::Stop);
     // R is shown undimmed only on the mode the R key selects next.
-    m.add("-" + radio(s.repeatMode == LoopMode::RepeatAll) + "Repeat All|" + dim(s.repeatMode != LoopMode::RepeatOff) + "R", MenuCommand::RepeatAll);
-    m.add(radio(s.repeatMode == LoopMode::RepeatPage) + "Repeat " + "Page" + "|" + dim(s.repeatMode != LoopMode::RepeatAll) + "R", MenuCommand::RepeatPage);
-    m.add(radio(s.repeatMode == LoopMode::RepeatOff) + "Repeat Off|" + dim(s.repeatMode != LoopMode::RepeatPage) + "R", MenuCommand::RepeatOff);
+    m.add("-" + radio(s.repeatMode == LoopMode::RepeatAll) + "Repeat All|" + dim(s.repeatMode != LoopMode::RepeatOff) +
+              "R",
+          MenuCommand::RepeatAll);
+    m.add(radio(s.repeatMode == LoopMode::RepeatPage) + "Repeat " + "Page" + "|" +
+              dim(s.repeatMode != LoopMode::RepeatAll) + "R",
+          MenuCommand::RepeatPage);
+    m.add(radio(s.repeatMode == LoopMode::RepeatOff) + "Repeat Off|" + dim(s.repeatMode != LoopMode::RepeatPage) + "R",
+          MenuCommand::RepeatOff);
     m.add("-Fade Out...", MenuCommand::FadeOut);
     m.add("Mixer...|M", MenuCommand::Mixer);
     m.add("Accompaniment...", MenuCommand::Accompaniment);

@@ -8,6 +8,7 @@
 #include "model/GrCore.h"
 
 /// What a menu item does. The command layer maps each to its action.
+// clang-format off
 enum class MenuCommand {
     None,
     // File
@@ -38,6 +39,7 @@ enum class MenuCommand {
     // Lists: the argument is the index of the chosen entry
     RecentFile, Choice
 };
+// clang-format on
 
 /// One item's identity: the command and, for list items, an index.
 struct MenuEntry {
@@ -66,7 +68,7 @@ struct MenuList {
     /// The entry of a shown menu's result; None for −1 or out of range.
     MenuEntry entryAt(int index) const {
         return index >= 0 && index < static_cast<int>(entries.size()) ? entries[static_cast<std::size_t>(index)]
-                                                                        : MenuEntry{};
+                                                                      : MenuEntry{};
     }
 };
 

@@ -17,9 +17,9 @@ PromptAnswer MessageBoxes::ask(const Prompt& prompt) {
     // A question asked while the box is open (a report from inside a flow
     // that is itself waiting on it) cannot share the window: the safe answer.
     if (box_.visible()) {
-        return prompt.buttons == PromptButtons::ok ? PromptAnswer::ok
+        return prompt.buttons == PromptButtons::ok      ? PromptAnswer::ok
                : prompt.buttons == PromptButtons::yesNo ? PromptAnswer::no
-                                                         : PromptAnswer::cancel;
+                                                        : PromptAnswer::cancel;
     }
     if (theme) box_.setTheme(theme());
     const bool yesNo = prompt.buttons == PromptButtons::yesNo || prompt.buttons == PromptButtons::yesNoCancel;

@@ -112,7 +112,8 @@ void PageAreaPainter::drawChordBox(const PageAreaView& view, const Rect& box, in
     fill = Colours::scale(fill, lift);
     const int radius = box.width() < 7 ? 1 : std::min(5, box.width() / 2);
 
-    const bool spectrum = o.chordColoring == DisplayColours::Spectrum || o.chordColoring == DisplayColours::PastelSpectrum;
+    const bool spectrum =
+        o.chordColoring == DisplayColours::Spectrum || o.chordColoring == DisplayColours::PastelSpectrum;
     const int bassPc = chord.displayBass(o.visualTranspose);
     if (look == DisplayColours::Cool) {
         DisplayGlyphs::fillRoundRect(img_, box, radius, Colours::scale(fill, 0.45));
@@ -229,7 +230,8 @@ void PageAreaPainter::drawRuler(const PageAreaView& view, const PageGeometry& pa
             case 4: show = bar == 0; break;
             default: break;
         }
-        if (show) img_.drawText(fonts_, x + 3, r.top, std::to_string(n), numberFont, Colours::scale(view.textColour, 0.8));
+        if (show)
+            img_.drawText(fonts_, x + 3, r.top, std::to_string(n), numberFont, Colours::scale(view.textColour, 0.8));
     }
 
     if (view.playTick < 0) return;
@@ -269,8 +271,8 @@ void PageAreaPainter::drawPointRow(const PageAreaView& view, const PageGeometry&
     const int cy = (row.top + row.bottom) / 2;
     for (int i = 0; i < static_cast<int>(page.pointX().size()); ++i) {
         const int x = page.pointX()[static_cast<std::size_t>(i)];
-        const bool active = i == state.hoveredPoint || i == state.pressedPoint ||
-                            (state.pointDragging && i == state.dragSourcePoint);
+        const bool active =
+            i == state.hoveredPoint || i == state.pressedPoint || (state.pointDragging && i == state.dragSourcePoint);
         const bool marked = shown.pointRef(i).pos == state.hoveredPosition;
         DisplayGlyphs::diamond(img_, x, cy, 8, active ? view.textColour : Colours::scale(base, 0.95),
                                active ? white : view.textColour);
@@ -279,9 +281,7 @@ void PageAreaPainter::drawPointRow(const PageAreaView& view, const PageGeometry&
     const int pos = state.hoveredPosition;
     if (pos < 0) return;
     const int existing = shown.findPoint(pos);
-    const bool ghost = state.pointDragging
-                           ? shown.pointRef(state.dragSourcePoint).pos != pos
-                           : existing < 0;
+    const bool ghost = state.pointDragging ? shown.pointRef(state.dragSourcePoint).pos != pos : existing < 0;
     if (!ghost) return;
     const int x = static_cast<int>(layout_.ruler.left +
                                    pos / 48.0 / page.bars() * (layout_.ruler.right - layout_.ruler.left) + 0.5);
@@ -290,7 +290,8 @@ void PageAreaPainter::drawPointRow(const PageAreaView& view, const PageGeometry&
     if (state.pointDragging && existing >= 0) {
         const FontSpec font{11, false};
         for (int dy = -1; dy <= 1; ++dy)
-            for (int dx = -1; dx <= 1; ++dx) img_.drawText(fonts_, x - 23 + dx, row.top + 7 + dy, "overwrite", font, black);
+            for (int dx = -1; dx <= 1; ++dx)
+                img_.drawText(fonts_, x - 23 + dx, row.top + 7 + dy, "overwrite", font, black);
         img_.drawText(fonts_, x - 23, row.top + 7, "overwrite", font, Colours::scale(base, 2.2));
     }
 }
@@ -302,8 +303,8 @@ void PageAreaPainter::drawBarsButton(const PageAreaView& view, const PageGeometr
     DisplayGlyphs::fillRoundRect(img_, b, 2, Colours::scale(base, 0.42));
     const std::string text = page.bars() == 16 ? "16 Bars" : "8 Bars";
     const FontSpec font{10, false};
-    img_.drawText(fonts_, centredTextX(fonts_, b, text, font), b.top + (b.height() - fonts_.lineHeight(font)) / 2,
-                  text, font, view.textColour);
+    img_.drawText(fonts_, centredTextX(fonts_, b, text, font), b.top + (b.height() - fonts_.lineHeight(font)) / 2, text,
+                  font, view.textColour);
 }
 
 void PageAreaPainter::drawSequenceStrip(const PageAreaView& view, const PageGeometry& page) {
@@ -311,7 +312,8 @@ void PageAreaPainter::drawSequenceStrip(const PageAreaView& view, const PageGeom
     const DisplayState& state = *view.state;
     const Rect& strip = layout_.sequenceStrip;
     const int base = DisplayColours::baseColour(view.textColour);
-    img_.fillRect({layout_.mainPanel.left + 1, strip.top - 14, layout_.mainPanel.right - 1, strip.bottom}, background());
+    img_.fillRect({layout_.mainPanel.left + 1, strip.top - 14, layout_.mainPanel.right - 1, strip.bottom},
+                  background());
     img_.drawText(fonts_, strip.left, strip.top - 14, std::string("Page") + "s", FontSpec{10, false},
                   Colours::scale(view.textColour, 0.7));
     const FontSpec font{11, true};

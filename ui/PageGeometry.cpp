@@ -12,8 +12,7 @@ int PageGeometry::shownBars(const GrPage& page) {
     return zoom;
 }
 
-PageGeometry::PageGeometry(const MainLayout& layout, const GrPage& page, bool threeFour, int slotCount,
-                           bool resizing)
+PageGeometry::PageGeometry(const MainLayout& layout, const GrPage& page, bool threeFour, int slotCount, bool resizing)
     : layout_(layout), bars_(shownBars(page)), beat_(threeFour ? 16 : 12) {
     const Rect& area = layout.chordArea;
     const double width = area.right - area.left;

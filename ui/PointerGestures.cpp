@@ -12,8 +12,8 @@ int PointerGestures::trackHover(DisplayState& s, const MainLayout& layout, const
         s.hoveredPosition = page.positionAt(x, y, s.pointDragging);
     }
     if (!s.pointDragging) s.hoveredChord = page.chordAt(x, y);
-    s.addSlotHovered = page.addBox().contains(x, y) && s.selector != SelectorKind::Chord &&
-                       s.selector != SelectorKind::Point;
+    s.addSlotHovered =
+        page.addBox().contains(x, y) && s.selector != SelectorKind::Chord && s.selector != SelectorKind::Point;
     const bool handles =
         s.selector == SelectorKind::None || s.selector == SelectorKind::Chord || s.selector == SelectorKind::Point;
     s.hoveredHandle = handles ? page.handleAt(x, y) : -1;

@@ -11,13 +11,13 @@
 /// have been applied. The first rule that applies wins.
 enum class PressIntent {
     None,
-    MenuClosed,          // a pop-up menu was open: this press only closes it
-    OpenMenu,            // index: menu title
+    MenuClosed,  // a pop-up menu was open: this press only closes it
+    OpenMenu,    // index: menu title
     Quit,
     Minimize,
     WindowDrag,
-    SelectorClick,       // the open panel takes the click
-    PlayFromBeat,        // index: tick of the beat
+    SelectorClick,  // the open panel takes the click
+    PlayFromBeat,   // index: tick of the beat
     PlayButton,
     OpenStyleSelector,
     OpenTempoSelector,
@@ -27,29 +27,29 @@ enum class PressIntent {
     KeyMinus,
     KeyPlus,
     AddChord,
-    OpenChordSelector,   // index: chord
-    AuditionChord,       // index: chord
-    OpenPointPanel,      // index: point
+    OpenChordSelector,  // index: chord
+    AuditionChord,      // index: chord
+    OpenPointPanel,     // index: point
     AddSlot,
-    OpenPageSelector,    // index: slot
-    PointMenu,           // index: point
-    AddPoint,            // index: position in ticks
-    NewPointMenu,        // index: position in ticks
+    OpenPageSelector,  // index: slot
+    PointMenu,         // index: point
+    AddPoint,          // index: position in ticks
+    NewPointMenu,      // index: position in ticks
     OpenSession,
     ToggleBars,
     CycleVisualizer,
-    ChordMenu,           // index: chord
+    ChordMenu,  // index: chord
     NextRepeatMode,
     NextPrecountMode,
     ReferenceTones,
     TransposingMenu,
-    OpenLink,            // index: link 0..4
-    LoopDrag,            // index: bar
+    OpenLink,  // index: link 0..4
+    LoopDrag,  // index: bar
     LoopHelp,
-    LoopMenu,            // index: bar
+    LoopMenu,  // index: bar
     PageMenu,
-    SelectSlot,          // index: slot
-    SlotMenu,            // index: slot
+    SelectSlot,  // index: slot
+    SlotMenu,    // index: slot
     PasteMenu,
 };
 
@@ -76,13 +76,13 @@ struct PressInput {
 
 /// The complete answer for one pointer-down.
 struct PressOutcome {
-    bool closeSelector = false;     // rule 1
-    bool toBottomPanel = false;     // rule 6
+    bool closeSelector = false;  // rule 1
+    bool toBottomPanel = false;  // rule 6
     /// Rule 7: 1 select the chord alone (when not selected), 2 select the range from the anchor.
     int chordPick = 0;
     int pickedChord = -1;
-    bool deselectAll = false;       // rule 8
-    int pressedPoint = -1;          // rule 9
+    bool deselectAll = false;  // rule 8
+    int pressedPoint = -1;     // rule 9
     bool doubleClick = false;
     /// Play the chord through the chord audition (Alt, or the chord the open selector edits).
     bool audition = false;

@@ -64,7 +64,8 @@ void buildStyle(GrSelector& s, const MainLayout& layout, const Styles& styles, c
         const int index = list[static_cast<std::size_t>(page * perPage + i)];
         const StyleFile& style = styles.styleAt(index);
         const int col = i / 8, row = i % 8;
-        const Rect r{10 + col * columnWidth, top + row * 19, 10 + col * columnWidth + columnWidth - 3, top + row * 19 + 17};
+        const Rect r{10 + col * columnWidth, top + row * 19, 10 + col * columnWidth + columnWidth - 3,
+                     top + row * 19 + 17};
         std::string caption = style.name;
         if (details) {
             std::string ts = Styles::timeSignatureLabel(style, false);
@@ -177,7 +178,8 @@ void buildChord(GrSelector& s, const MainLayout& layout, const Rect& box, const 
             const int x = 10 + i * 31;
             const bool lit = i == shownBass;
             s.add({x, rowsTop + 21, x + 29, rowsTop + 39},
-                  lit && chord.bassOctave ? "@<up>" : "@" + ChordTypes::sessionNoteName(i, sharpFlatMode), 50 + i, 3, lit);
+                  lit && chord.bassOctave ? "@<up>" : "@" + ChordTypes::sessionNoteName(i, sharpFlatMode), 50 + i, 3,
+                  lit);
         }
     }
     const int ix = 10 + 12 * 31 + 8;
@@ -195,7 +197,8 @@ void buildPage(GrSelector& s, const MainLayout& layout, const Rect& slot, const 
         const int col = p % 12, row = p / 12;
         const int x = 10 + col * 20, y = 10 + row * 20;
         const bool hasChords = core.pages[static_cast<std::size_t>(p)].chordCount() > 0;
-        s.add({x, y, x + 18, y + 18}, std::string("@") + (hasChords ? "%^" : "") + GrCore::pageCode(p), p, 1, p == page);
+        s.add({x, y, x + 18, y + 18}, std::string("@") + (hasChords ? "%^" : "") + GrCore::pageCode(p), p, 1,
+              p == page);
     }
     s.add({270, 10, 368, 28}, "@Cut Content", 1001, -2).flash = true;
     s.add({270, 30, 368, 48}, "@Copy Content", 1002, -2).flash = true;
@@ -218,14 +221,16 @@ void buildPoint(GrSelector& s, const MainLayout& layout, int diamondX, const GrA
     s.add({60, 21, 159, 37}, "*" + listEntry(c.drumModes, static_cast<int>(p.mDrums)), 1, -2);
     const char* const drumParts[] = {"k", "s", "h", "+"};
     const bool drumOn[] = {p.oKick, p.oSnare, p.oHihat, p.oPerc};
-    for (int i = 0; i < 4; ++i) s.add({165 + i * 24, 21, 186 + i * 24, 37}, std::string("@") + drumParts[i], 11 + i, -1, drumOn[i]);
+    for (int i = 0; i < 4; ++i)
+        s.add({165 + i * 24, 21, 186 + i * 24, 37}, std::string("@") + drumParts[i], 11 + i, -1, drumOn[i]);
     s.label(10, 42, "Bass");
     s.add({60, 40, 159, 56}, "*" + listEntry(c.bassModes, static_cast<int>(p.mBass)), 2, -2);
     s.label(10, 61, "Chords");
     s.add({60, 59, 159, 75}, "*" + listEntry(c.chordModes, static_cast<int>(p.mChords)), 3, -2);
     const char* const layers[] = {" a ", " b ", " c "};
     const bool layerOn[] = {p.oA, p.oB, p.oC};
-    for (int i = 0; i < 3; ++i) s.add({165 + i * 24, 59, 186 + i * 24, 75}, std::string("@") + layers[i], 31 + i, -1, layerOn[i]);
+    for (int i = 0; i < 3; ++i)
+        s.add({165 + i * 24, 59, 186 + i * 24, 75}, std::string("@") + layers[i], 31 + i, -1, layerOn[i]);
     s.add({265, 40, 330, 56}, "Arrange", 20, -1, p.arrangeEnabled);
     s.label(352, 23, "Type");
     s.add({390, 21, 489, 37}, "*" + listEntry(c.cymbalTypes, p.cym), 100, -2);

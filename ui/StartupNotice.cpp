@@ -28,8 +28,8 @@ std::string StartupNotice::text(const NoticeSettings& s) {
 
 bool StartupNotice::bright(double t) { return std::sin(2 * std::numbers::pi * t) >= 0 && t <= 2.025; }
 
-bool StartupNotice::update(const NoticeSettings& settings, bool transportRunning, Limage& image,
-                           TextRasterizer& fonts, const Rect& b, int textColour) {
+bool StartupNotice::update(const NoticeSettings& settings, bool transportRunning, Limage& image, TextRasterizer& fonts,
+                           const Rect& b, int textColour) {
     if (dismissed_) return false;
     const std::string message = text(settings);
     if (message.empty()) return false;

@@ -12,8 +12,8 @@ class TextRasterizer;
 struct NoticeSettings {
     int masterTuneCents = 0;
     int masterTuneSemitones = 0;
-    int visualTranspose = 0;            ///< 0..11, 0 = none
-    std::string visualTransposeName;    ///< the choice's name, e.g. "Bb (Trumpet, ...)"
+    int visualTranspose = 0;          ///< 0..11, 0 = none
+    std::string visualTransposeName;  ///< the choice's name, e.g. "Bb (Trumpet, ...)"
     char decimalSeparator = '.';
 };
 

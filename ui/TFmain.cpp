@@ -36,8 +36,7 @@ TFmain::TFmain(WindowSystem& windows, TextRasterizer& fonts, const ImageTables& 
     // on to the display afterwards (onMouseDown).
     display_->popupMenu = [this](const PopupRequest& r) {
         pendingPress_ = false;
-        const int chosen =
-            menu_->showMenu(r.items, r.checked, window_->x() + r.x, window_->y() + r.y, -1, r.width);
+        const int chosen = menu_->showMenu(r.items, r.checked, window_->x() + r.x, window_->y() + r.y, -1, r.width);
         if (chosen >= 0 || menu_->closedByKey()) pendingPress_ = false;
         redrawAll();
         return chosen;
@@ -49,8 +48,7 @@ TFmain::TFmain(WindowSystem& windows, TextRasterizer& fonts, const ImageTables& 
         const std::uint32_t start = clock_.nowMs();
         int passes = 0;
         app_.loop().runModal([&] {
-            return clock_.nowMs() - start >= static_cast<std::uint32_t>(ms) ||
-                   passes++ > ms / LoopPass::playingSleepMs;
+            return clock_.nowMs() - start >= static_cast<std::uint32_t>(ms) || passes++ > ms / LoopPass::playingSleepMs;
         });
     };
 }
@@ -319,7 +317,8 @@ void TFmain::onMouseMove(int x, int y, const InputState& state) {
             return;
         }
     }
-    const unsigned regions = state.leftButton ? display_->drag(x, y, moveModifier(state)) : display_->hover(x, y, false);
+    const unsigned regions =
+        state.leftButton ? display_->drag(x, y, moveModifier(state)) : display_->hover(x, y, false);
     showRegions(regions);
     const DisplayState& s = display_->state();
     const bool resize = s.hoveredHandle >= 0 || s.resizeChord >= 0;

@@ -5,11 +5,11 @@
 
 #include "common/MillisecondClock.h"
 #include "common/Stopwatch.h"
-#include "ui/toolkit/ImageTables.h"
-#include "ui/toolkit/Limage.h"
 #include "ui/MainDisplay.h"
 #include "ui/ShellApp.h"
 #include "ui/StartupNotice.h"
+#include "ui/toolkit/ImageTables.h"
+#include "ui/toolkit/Limage.h"
 #include "ui/toolkit/TFmenu.h"
 #include "ui/toolkit/WindowSystem.h"
 

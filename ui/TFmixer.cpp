@@ -25,10 +25,9 @@ void TFmixer::build() {
     int x = 29;
     addFader(x, 50, longFader, "%Drums", &m.volDrums);
     x += faderWidth + 15;
-    const std::pair<const char*, double*> classes[] = {{"kick", &m.mixKick},   {"snare", &m.mixSnare},
-                                                       {"hi-hat", &m.mixHihat}, {"extra", &m.mixExtra},
-                                                       {"ride", &m.mixRide},   {"crash", &m.mixCrash},
-                                                       {"fx", &m.mixFxCym}};
+    const std::pair<const char*, double*> classes[] = {
+        {"kick", &m.mixKick}, {"snare", &m.mixSnare}, {"hi-hat", &m.mixHihat}, {"extra", &m.mixExtra},
+        {"ride", &m.mixRide}, {"crash", &m.mixCrash}, {"fx", &m.mixFxCym}};
     int cymbalStart = 0;
     for (const auto& [caption, value] : classes) {
         if (std::string(caption) == "ride") cymbalStart = x;
@@ -45,7 +44,8 @@ void TFmixer::build() {
     addFader(x, 50, longFader, "%Chords", &m.volChords);
     x += faderWidth + 15;
     const int layerStart = x;
-    for (const auto& [caption, value] : {std::pair<const char*, double*>{"a", &m.mixA}, {"b", &m.mixB}, {"c", &m.mixC}}) {
+    for (const auto& [caption, value] :
+         {std::pair<const char*, double*>{"a", &m.mixA}, {"b", &m.mixB}, {"c", &m.mixC}}) {
         widgets().addFader(x, 87, shortFader, caption, value, 10);
         x += faderWidth + 15;
     }
@@ -95,8 +95,7 @@ void TFmixer::open() {
         };
         if (!placed_ && mainBounds) {
             const Rect main = mainBounds();
-            window().setBounds(main.left + (main.width() - width()) / 2, std::max(0, main.top - 37), width(),
-                               height());
+            window().setBounds(main.left + (main.width() - width()) / 2, std::max(0, main.top - 37), width(), height());
             placed_ = true;
         } else if (placed_) {
             window().setBounds(oldX, oldY, width(), height());
@@ -114,8 +113,7 @@ void TFmixer::hide() {
 
 void TFmixer::refresh() {
     if (!resets_[0]) return;
-    for (int s = 0; s < 3; ++s)
-        resets_[s]->setEnabled(!mix().sectionAtDefault(static_cast<GrSessionMix::Section>(s)));
+    for (int s = 0; s < 3; ++s) resets_[s]->setEnabled(!mix().sectionAtDefault(static_cast<GrSessionMix::Section>(s)));
     widgets().redrawAll();
     if (menuButton_) menuButton_->setEnabled(true);
     if (shown()) presentDirty();
@@ -130,10 +128,10 @@ void TFmixer::retheme() {
 std::string TFmixer::labelOf(const void* v) const {
     const GrSessionMix& m = app_.core.sessionMix;
     if (v == &m.volDrums) return "adjust drums volume";
-    const std::pair<const double*, const char*> classes[] = {
-        {&m.mixKick, "kick drum"},  {&m.mixSnare, "snare drum"},  {&m.mixHihat, "hi-hat"},
-        {&m.mixExtra, "extra perc."}, {&m.mixRide, "ride cymbal"}, {&m.mixCrash, "crash cymbal"},
-        {&m.mixFxCym, "fx cymbal"}};
+    const std::pair<const double*, const char*> classes[] = {{&m.mixKick, "kick drum"},   {&m.mixSnare, "snare drum"},
+                                                             {&m.mixHihat, "hi-hat"},     {&m.mixExtra, "extra perc."},
+                                                             {&m.mixRide, "ride cymbal"}, {&m.mixCrash, "crash cymbal"},
+                                                             {&m.mixFxCym, "fx cymbal"}};
     for (const auto& [field, name] : classes)
         if (v == field) return std::string("adjust velocity of ") + name;
     if (v == &m.volBass) return "adjust bass volume";
@@ -156,8 +154,8 @@ void TFmixer::changed(const void* v) {
     const std::string label = labelOf(v);
     if (label.empty()) return;
     // Drum-class values act on the next drum notes; the others are volumes.
-    const bool level = v == &m.volDrums || v == &m.volBass || v == &m.volChords || v == &m.mixA || v == &m.mixB ||
-                       v == &m.mixC;
+    const bool level =
+        v == &m.volDrums || v == &m.volBass || v == &m.volChords || v == &m.mixA || v == &m.mixB || v == &m.mixC;
     if (level) app_.band.applyLevels(false);
     refresh();
     if (mixChanged) mixChanged();

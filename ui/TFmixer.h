@@ -67,7 +67,7 @@ private:
     Grooveloom& app_;
     TextRasterizer& fonts_;
     bool placed_ = false;
-    bool inDrag_ = false;      ///< between pointer-down and pointer-up
+    bool inDrag_ = false;        ///< between pointer-down and pointer-up
     bool dragRecorded_ = false;  ///< the drag already has its undo step
     ScButton* resets_[3] = {nullptr, nullptr, nullptr};
     ScButton* menuButton_ = nullptr;

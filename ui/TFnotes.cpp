@@ -15,9 +15,7 @@ constexpr int editorWidth = 557;
 
 TFnotes::TFnotes(Grooveloom& app, WindowSystem& windows, TextRasterizer& fonts, const MillisecondClock& clock,
                  TextServices& text)
-    : TFdialog(windows, fonts, app.loop, clock),
-      app_(app),
-      editor_(std::make_unique<TextEdit>(fonts, text, true)) {
+    : TFdialog(windows, fonts, app.loop, clock), app_(app), editor_(std::make_unique<TextEdit>(fonts, text, true)) {
     editor_->onChange = [this] { changed_ = true; };
 }
 
@@ -59,7 +57,8 @@ void TFnotes::build(const std::string& text) {
     if (wasPlaced) window().setBounds(oldX, oldY, windowWidth, windowHeight);
     placed_ = true;
 
-    editor_->setRect(Rect::make(editorLeft, editorTop, editorLeft + editorWidth - 1, editorTop + windowHeight - 116 - 1));
+    editor_->setRect(
+        Rect::make(editorLeft, editorTop, editorLeft + editorWidth - 1, editorTop + windowHeight - 116 - 1));
     editor_->setColours(silver ? Colours::make(255, 255, 255) : Colours::make(64, 64, 64),
                         silver ? Colours::make(0, 0, 0) : Colours::make(232, 232, 232));
     editor_->setMaxLength(0);

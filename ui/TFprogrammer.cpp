@@ -70,6 +70,7 @@ struct MenuChoice {
     const char* caption;
     int tag;
 };
+// clang-format off
 constexpr MenuChoice patternChoices[] = {
     {"Copy first 8 steps", 8},          {"Copy first 16 steps", 16},       {"Copy first 32 steps", 32},
     {"Copy first 64 steps", 64},        {"Copy first 128 steps", 128},     {"Copy first 12 steps", 12},
@@ -80,6 +81,7 @@ constexpr MenuChoice patternChoices[] = {
     {"Switch FillSusNotes", -10},       {"Switch FillEmptyChords", -11},   {"-Clear Pattern", -12},
     {"Show Velocities ", -13},          {"Transform to 5/4", -14},
 };
+// clang-format on
 
 }  // namespace
 
@@ -421,10 +423,10 @@ void TFprogrammer::drawFields() {
         const TextEditModel& model = fields_[static_cast<std::size_t>(f)];
         p.pushClip({r.left + 1, r.top + 1, r.right - 1, r.bottom - 1});
         if (f == focus_ && model.hasSelection()) {
-            const int from = p.textWidth(model.text().substr(0, static_cast<std::size_t>(model.selectionStart())),
-                                         labelFont);
-            const int to = p.textWidth(model.text().substr(0, static_cast<std::size_t>(model.selectionEnd())),
-                                       labelFont);
+            const int from =
+                p.textWidth(model.text().substr(0, static_cast<std::size_t>(model.selectionStart())), labelFont);
+            const int to =
+                p.textWidth(model.text().substr(0, static_cast<std::size_t>(model.selectionEnd())), labelFont);
             p.fillRect({r.left + 3 + from, r.top + 2, r.left + 3 + to, r.bottom - 2}, selection);
         }
         p.text(r.left + 3, r.top + 2, model.text(), labelFont, ink);
@@ -454,7 +456,8 @@ void TFprogrammer::drawTrackTable() {
     for (int t = 0; t < StyleFile::trackCount && t < s.tracks.count(); ++t) {
         const StyleTrack& track = s.tracks.get(t);
         const Rect row = trackRowRect(t);
-        if (t == programmer_.selectedTrack()) p.fillRect({row.left - 1, row.top - 2, row.right + 1, row.bottom + 2}, selection);
+        if (t == programmer_.selectedTrack())
+            p.fillRect({row.left - 1, row.top - 2, row.right + 1, row.bottom + 2}, selection);
         const int colour = track.mode == StyleTrack::Off ? dimInk : ink;
         const Rect solo = soloBoxRect(t);
         const Rect box{solo.left + 3, solo.top + 1, solo.left + 12, solo.top + 10};
@@ -491,10 +494,10 @@ void TFprogrammer::drawGrid() {
         const bool inWindow = column < shown;
         const bool shadedBeat = (step / perBeat) % 2 == 1;
         // Steps at or past the pattern's length are not played: drawn greyed.
-        const int fill = !inWindow                          ? background
+        const int fill = !inWindow                              ? background
                          : step >= programmer_.pattern().length ? cellPastEnd
-                         : shadedBeat                        ? cellBeat
-                                                             : cellLight;
+                         : shadedBeat                           ? cellBeat
+                                                                : cellLight;
         for (int row = 0; row < StyleProgrammer::gridRows; ++row) {
             const Rect r = gridCellRect(column, row);
             p.fillRect(r, fill);
@@ -514,8 +517,8 @@ void TFprogrammer::drawGrid() {
             if (c.velocity == 0) continue;
             const Rect r = gridCellRect(column, row);
             const int colour = c.overlap ? overlapColour : noteColour(c.velocity);
-            const int tail = std::min(r.left + static_cast<int>(c.length * cellWidth) - 1,
-                                      labelStripWidth + shown * cellWidth - 1);
+            const int tail =
+                std::min(r.left + static_cast<int>(c.length * cellWidth) - 1, labelStripWidth + shown * cellWidth - 1);
             if (tail > r.right) p.fillRect({r.right, r.top + 4, tail, r.bottom - 4}, colour);
             p.fillRect({r.left + 1, r.top + 1, r.right - 1, r.bottom - 1}, colour);
             if (programmer_.showVelocities()) {

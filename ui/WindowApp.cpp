@@ -1,18 +1,18 @@
 #include "ui/WindowApp.h"
 
+#include <sys/resource.h>
 #include <cstdlib>
 #include <iostream>
-#include <sys/resource.h>
 
 #include "platform/gui/FreeTypeRasterizer.h"
-#include "ui/GrooveloomShellApp.h"
-#include "platform/gui/SdlWindowSystem.h"
-#include "ui/toolkit/DisplayScale.h"
-#include "ui/toolkit/ImageTables.h"
 #include "platform/gui/PosixProcessLauncher.h"
 #include "platform/gui/SdlTextServices.h"
+#include "platform/gui/SdlWindowSystem.h"
+#include "ui/GrooveloomShellApp.h"
 #include "ui/TFmain.h"
 #include "ui/WindowPrompts.h"
+#include "ui/toolkit/DisplayScale.h"
+#include "ui/toolkit/ImageTables.h"
 
 int runWindowApp(const CommandLine& commandLine, const AppPaths& paths, WindowAppSettings settings) {
     double scale = settings.scale;

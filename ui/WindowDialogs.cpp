@@ -127,8 +127,7 @@ int WindowDialogs::showSettings(const Snapshot& s, const std::string& b1, const 
 
 Llist<std::string> WindowDialogs::menuItems(const OptionChoices& choices) {
     Llist<std::string> items;
-    for (int i = 0; i < choices.count(); ++i)
-        items.add((choices.get(i).startsGroup ? "-" : "") + choices.get(i).text);
+    for (int i = 0; i < choices.count(); ++i) items.add((choices.get(i).startsGroup ? "-" : "") + choices.get(i).text);
     return items;
 }
 
@@ -148,9 +147,8 @@ WindowDialogs::Box& WindowDialogs::addBox(int x, int y, int labelWidth, int boxW
     return boxes_.back();
 }
 
-WindowDialogs::Box& WindowDialogs::addChoiceBox(int x, int y, int labelWidth, int boxWidth,
-                                                const std::string& caption, const OptionChoices& choices,
-                                                int* field) {
+WindowDialogs::Box& WindowDialogs::addChoiceBox(int x, int y, int labelWidth, int boxWidth, const std::string& caption,
+                                                const OptionChoices& choices, int* field) {
     const OptionChoices* list = &choices;
     return addBox(
         x, y, labelWidth, boxWidth, caption, [list] { return menuItems(*list); },
@@ -172,7 +170,7 @@ void WindowDialogs::chooseValue(int slot, int index) {
 
 std::string WindowDialogs::valueText(int slot) const {
     return slot >= 0 && slot < static_cast<int>(boxes_.size()) ? boxes_[static_cast<std::size_t>(slot)].box->value()
-                                                                : std::string();
+                                                               : std::string();
 }
 
 void WindowDialogs::refreshBoxes() {
@@ -480,7 +478,10 @@ void WindowDialogs::referenceTones() {
     static const char* names[] = {"E4", "B3", "G3", "D3", "A2", "E2", "Custom", "Silence"};
     for (int i = 0; i < 8; ++i) dialog_.addOption(margin, 50 + 26 * i, names[i], &r.actualTone, i);
     addBox(
-        170, 50, 80, 100, "Instrument", [] { return listOf({"Guitar", "Piano", "EPiano"}); },
+        170, 50, 80, 100, "Instrument",
+        [] {
+            return listOf({"Guitar", "Piano", "EPiano"});
+        },
         [&r] { return r.patch; },
         [&r](int i) {
             r.patch = i;
@@ -648,14 +649,17 @@ void WindowDialogs::soundTest() {
         dialog_.addText(margin, 46, "^Did you hear a piano chord?", 13);
         dialog_.addText(margin, 80, "If not, please check the volume and mute controls in your system's mixer,");
         dialog_.addText(margin, 96, "corresponding to 'Synthesizer' or 'Grooveloom', depending on your system.");
-        dialog_.addText(margin, 112, "If there is still no sound, press 'Output...' below to go to MIDI output settings,");
+        dialog_.addText(margin, 112,
+                        "If there is still no sound, press 'Output...' below to go to MIDI output settings,");
         dialog_.addText(margin, 128, "choose the built-in synthesizer (\"Midi Mapper\") as the MIDI output device,");
         dialog_.addText(margin, 144, "or choose another working MIDI device you may have installed.");
         // "Play Again" plays without closing, so the three buttons are the dialog's own.
         const int y = 271 - 48;
         ScButton& ok = dialog_.addPushButton(470 - 352, y, TFdialog::buttonWidth, "OK");
-        ScButton& again = dialog_.addPushButton(470 - 352 + TFdialog::buttonStep, y, TFdialog::buttonWidth, "Play Again");
-        ScButton& out = dialog_.addPushButton(470 - 352 + 2 * TFdialog::buttonStep, y, TFdialog::buttonWidth, "Output...");
+        ScButton& again =
+            dialog_.addPushButton(470 - 352 + TFdialog::buttonStep, y, TFdialog::buttonWidth, "Play Again");
+        ScButton& out =
+            dialog_.addPushButton(470 - 352 + 2 * TFdialog::buttonStep, y, TFdialog::buttonWidth, "Output...");
         bool pending = false;
         std::uint32_t askedAt = 0;
         dialog_.onButton = [&](ScButton& b) {
@@ -763,8 +767,18 @@ std::optional<int> WindowDialogs::transpose(bool selectedOnly) {
     setUp(width, 443, "Transpose", 7);
     int semitones = 0, target = selectedOnly ? 2 : 0;
     int appliedSemitones = 0, appliedTarget = target;
-    static const char* captions[] = {"0", "1", "2", "3 - minor third", "4 - major third", "5 - perfect fourth", "6",
-                                     "7 - perfect fifth", "8", "9 - major sixth", "10", "11 - major seventh"};
+    static const char* captions[] = {"0",
+                                     "1",
+                                     "2",
+                                     "3 - minor third",
+                                     "4 - major third",
+                                     "5 - perfect fourth",
+                                     "6",
+                                     "7 - perfect fifth",
+                                     "8",
+                                     "9 - major sixth",
+                                     "10",
+                                     "11 - major seventh"};
     dialog_.addText(margin, 50, "Transpose by semitones:");
     for (int i = 0; i < 12; ++i) dialog_.addOption(margin, 80 + 23 * i, captions[i], &semitones, i);
     const int ax = width / 2 + 16, ay = 50 + 9 * 23;

@@ -10,8 +10,8 @@
 #include "files/Options.h"
 #include "model/GrHistory.h"
 #include "ui/TFmixer.h"
-#include "ui/TFprogrammer.h"
 #include "ui/TFnotes.h"
+#include "ui/TFprogrammer.h"
 #include "ui/toolkit/TFdialog.h"
 #include "ui/toolkit/TextServices.h"
 
@@ -160,8 +160,7 @@ private:
     Snapshot take() const;
     void restore(const Snapshot& s);
     /// Shows the dialog; on −1 (Esc, closed) restores the snapshot.
-    int showSettings(const Snapshot& s, const std::string& b1, const std::string& b2 = "",
-                     const std::string& b3 = "");
+    int showSettings(const Snapshot& s, const std::string& b1, const std::string& b2 = "", const std::string& b3 = "");
     Box& addBox(int x, int y, int labelWidth, int boxWidth, const std::string& caption,
                 std::function<Llist<std::string>()> items, std::function<int()> current,
                 std::function<void(int)> choose, std::function<std::string()> text = {});

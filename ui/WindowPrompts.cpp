@@ -10,8 +10,8 @@ WindowPrompts::WindowPrompts(Services services, const AppPaths& paths, Hooks hoo
       paths_(paths),
       hooks_(std::move(hooks)),
       webPages_(WebPages::helpFileIn(paths.dataDir), WebPages::builtInSite()) {
-    ownDialog_ = std::make_unique<FileDialog>(services_.windows, services_.fonts, services_.text, services_.clock,
-                                              dialogHost());
+    ownDialog_ =
+        std::make_unique<FileDialog>(services_.windows, services_.fonts, services_.text, services_.clock, dialogHost());
     FileChooser::Setup setup;
     setup.fallbackFolder = paths_.documentsDir;
     const char* home = std::getenv("HOME");

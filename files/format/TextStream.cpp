@@ -70,7 +70,7 @@ public:
         std::string_view value;
         for (int i = 0; i < count; ++i) {
             if (!splitKey(lines.get(i), key, value)) continue;
-            std::size_t slot = std::hash<std::string_view>{}(key) & mask_;
+            std::size_t slot = std::hash<std::string_view>{}(key)&mask_;
             for (;;) {
                 const int held = slots_[slot];
                 if (held == 0) {
@@ -87,7 +87,7 @@ public:
 
     bool find(std::string_view key, std::string_view& valueOut) const {
         if (slots_.empty()) return findValue(lines_, key, valueOut);
-        std::size_t slot = std::hash<std::string_view>{}(key) & mask_;
+        std::size_t slot = std::hash<std::string_view>{}(key)&mask_;
         for (;;) {
             const int held = slots_[slot];
             if (held == 0) return false;

@@ -74,15 +74,15 @@ void FluidSynthDevice::send(int status, int data1, int data2) {
 void FluidSynthDevice::sendTo(_fluid_synth_t* synth, int status, int data1, int data2) {
     const int channel = status & 0x0F;
     switch (status & 0xF0) {
-    case 0x80: fluid_synth_noteoff(synth, channel, data1); break;
-    // A note-on of velocity 0 is a note-off to the synthesizer itself.
-    case 0x90: fluid_synth_noteon(synth, channel, data1, data2); break;
-    case 0xA0: fluid_synth_key_pressure(synth, channel, data1, data2); break;
-    case 0xB0: fluid_synth_cc(synth, channel, data1, data2); break;
-    case 0xC0: fluid_synth_program_change(synth, channel, data1); break;
-    case 0xD0: fluid_synth_channel_pressure(synth, channel, data1); break;
-    case 0xE0: fluid_synth_pitch_bend(synth, channel, data1 | (data2 << 7)); break;
-    default: break;
+        case 0x80: fluid_synth_noteoff(synth, channel, data1); break;
+        // A note-on of velocity 0 is a note-off to the synthesizer itself.
+        case 0x90: fluid_synth_noteon(synth, channel, data1, data2); break;
+        case 0xA0: fluid_synth_key_pressure(synth, channel, data1, data2); break;
+        case 0xB0: fluid_synth_cc(synth, channel, data1, data2); break;
+        case 0xC0: fluid_synth_program_change(synth, channel, data1); break;
+        case 0xD0: fluid_synth_channel_pressure(synth, channel, data1); break;
+        case 0xE0: fluid_synth_pitch_bend(synth, channel, data1 | (data2 << 7)); break;
+        default: break;
     }
 }
 
@@ -110,8 +110,8 @@ float FluidSynthDevice::renderPeak(int frames) {
     fluid_synth_write_float(synth_, frames, left.data(), 0, 1, right.data(), 0, 1);
     float peak = 0.0f;
     for (int i = 0; i < frames; ++i) {
-        peak = std::max({peak, std::fabs(left[static_cast<std::size_t>(i)]),
-                         std::fabs(right[static_cast<std::size_t>(i)])});
+        peak = std::max(
+            {peak, std::fabs(left[static_cast<std::size_t>(i)]), std::fabs(right[static_cast<std::size_t>(i)])});
     }
     return peak;
 }

@@ -22,8 +22,7 @@ public:
 
     /// `soundFonts` are tried in turn (empty: the defaults); `audioDrivers`
     /// likewise (empty: pulseaudio, alsa, sdl2, jack; {"none"}: no audio).
-    explicit FluidSynthDevice(std::vector<std::string> soundFonts = {},
-                              std::vector<std::string> audioDrivers = {});
+    explicit FluidSynthDevice(std::vector<std::string> soundFonts = {}, std::vector<std::string> audioDrivers = {});
     ~FluidSynthDevice() override;
     FluidSynthDevice(const FluidSynthDevice&) = delete;
     FluidSynthDevice& operator=(const FluidSynthDevice&) = delete;

@@ -45,8 +45,7 @@ std::unique_ptr<RtMidiOut> makeOutput(RtMidiPortDevice::Backend backend) {
     quietAudioLibraries();
     if (!backendAvailable(backend)) return nullptr;
     if (backend == RtMidiPortDevice::Backend::Jack) surviveJackServerDeath();
-    const RtMidi::Api api =
-        backend == RtMidiPortDevice::Backend::Alsa ? RtMidi::LINUX_ALSA : RtMidi::UNIX_JACK;
+    const RtMidi::Api api = backend == RtMidiPortDevice::Backend::Alsa ? RtMidi::LINUX_ALSA : RtMidi::UNIX_JACK;
     try {
         auto out = std::make_unique<RtMidiOut>(api, kClientName);
         out->setErrorCallback(ignoreRtMidiError, nullptr);
@@ -140,8 +139,7 @@ void RtMidiPortDevice::close() {
     if (out_) {
         try {
             out_->closePort();
-        } catch (const RtMidiError&) {
-        }
+        } catch (const RtMidiError&) {}
     }
 #endif
     out_.reset();

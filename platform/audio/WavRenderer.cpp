@@ -6,8 +6,8 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
-#include <string_view>
 #include <memory>
+#include <string_view>
 
 #include "files/format/AtomicFile.h"
 #include "platform/audio/FluidSynthDevice.h"

@@ -24,8 +24,8 @@ public:
     /// sounding at t × `secondsPerEighth` seconds, followed by `tailSeconds`
     /// of release. False, with a reason in `error`, when the synthesizer or
     /// its sound font cannot be loaded or the song is too long for a WAV file.
-    bool render(const std::vector<MidiFileEvent>& events, double secondsPerEighth, double tailSeconds,
-                std::string& wav, std::string* error = nullptr);
+    bool render(const std::vector<MidiFileEvent>& events, double secondsPerEighth, double tailSeconds, std::string& wav,
+                std::string* error = nullptr);
 
     /// Renders into a temporary file block by block and replaces `path` with
     /// it: the same bytes as `render`, in memory of one block whatever the

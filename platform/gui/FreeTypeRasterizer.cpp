@@ -33,9 +33,7 @@ std::vector<std::string> FreeTypeRasterizer::defaultFontPaths() {
     return {"/usr/share/wine/fonts/tahoma.ttf", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"};
 }
 
-FontSpec FreeTypeRasterizer::limited(const FontSpec& font) {
-    return {std::clamp(font.pixelHeight, 4, 200), font.bold};
-}
+FontSpec FreeTypeRasterizer::limited(const FontSpec& font) { return {std::clamp(font.pixelHeight, 4, 200), font.bold}; }
 
 bool FreeTypeRasterizer::selectSize(int pixelHeight) {
     if (!face_) return false;

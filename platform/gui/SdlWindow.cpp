@@ -14,8 +14,8 @@ SdlWindow::SdlWindow(SdlWindowSystem& system, WindowEventHandler& handler, bool 
     Uint32 flags = SDL_WINDOW_HIDDEN | (framed ? SDL_WINDOW_UTILITY : SDL_WINDOW_BORDERLESS);
     if (popup) flags |= SDL_WINDOW_ALWAYS_ON_TOP | SDL_WINDOW_POPUP_MENU | SDL_WINDOW_SKIP_TASKBAR;
     const DisplayScale& scale = system_.scale();
-    window_ = SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               scale.toScreen(width_), scale.toScreen(height_), flags);
+    window_ = SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, scale.toScreen(width_),
+                               scale.toScreen(height_), flags);
     if (!window_) return;
     // The window only shows finished images. At whole-number scales they go
     // straight to the window's surface, and only the changed rectangle is
@@ -83,14 +83,14 @@ void SdlWindow::copyFromImage(const Limage& image, const Rect& clip, int dx, int
 void SdlWindow::present(const Rect& area) {
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     if (!surface || !shown_.isValid()) return;
-    const Rect r = area.intersected({0, 0, std::min(shown_.width(), surface->w) - 1,
-                                     std::min(shown_.height(), surface->h) - 1});
+    const Rect r =
+        area.intersected({0, 0, std::min(shown_.width(), surface->w) - 1, std::min(shown_.height(), surface->h) - 1});
     if (r.isEmpty()) return;
     if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
     auto* target = static_cast<std::uint8_t*>(surface->pixels) + static_cast<std::size_t>(r.top) * surface->pitch +
                    r.left * surface->format->BytesPerPixel;
-    SDL_ConvertPixels(r.width(), r.height(), SDL_PIXELFORMAT_RGB24, shown_.row(r.top) + r.left * 3,
-                      shown_.width() * 3, surface->format->format, target, surface->pitch);
+    SDL_ConvertPixels(r.width(), r.height(), SDL_PIXELFORMAT_RGB24, shown_.row(r.top) + r.left * 3, shown_.width() * 3,
+                      surface->format->format, target, surface->pitch);
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
     const SDL_Rect rect{r.left, r.top, r.width(), r.height()};
     SDL_UpdateWindowSurfaceRects(window_, &rect, 1);

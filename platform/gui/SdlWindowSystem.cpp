@@ -112,8 +112,7 @@ SdlWindow* SdlWindowSystem::keyTarget(std::uint32_t windowId) const {
     // focus: the one that took the input last, until a press elsewhere.
     SdlWindow* latest = nullptr;
     for (SdlWindow* w : windows_)
-        if (w->popup() && w->visible() && !w->popupDismissed() &&
-            (!latest || w->activatedAt() > latest->activatedAt()))
+        if (w->popup() && w->visible() && !w->popupDismissed() && (!latest || w->activatedAt() > latest->activatedAt()))
             latest = w;
     if (latest) return latest;
     SdlWindow* w = find(windowId);
@@ -142,8 +141,8 @@ void SdlWindowSystem::processEvents() {
                     case SDL_WINDOWEVENT_MOVED: w->refreshPosition(); break;
                     case SDL_WINDOWEVENT_LEAVE:
                         // A move to a point outside ends hover marks drawn in the window.
-                        w->handler().onMouseMove(
-                            -1, -1, inputState(SDL_GetModState(), SDL_GetMouseState(nullptr, nullptr)));
+                        w->handler().onMouseMove(-1, -1,
+                                                 inputState(SDL_GetModState(), SDL_GetMouseState(nullptr, nullptr)));
                         break;
                     case SDL_WINDOWEVENT_CLOSE: w->handler().onCloseQuery(); break;
                     default: break;
@@ -156,10 +155,8 @@ void SdlWindowSystem::processEvents() {
                 SdlWindow* w = keyTarget(e.key.windowID);
                 if (!w || code == 0) break;
                 const InputState s = inputState(e.key.keysym.mod, SDL_GetMouseState(nullptr, nullptr));
-                if (e.type == SDL_KEYDOWN)
-                    w->handler().onKeyDown(code, s);
-                else
-                    w->handler().onKeyUp(code, s);
+                if (e.type == SDL_KEYDOWN) w->handler().onKeyDown(code, s);
+                else w->handler().onKeyUp(code, s);
                 break;
             }
             case SDL_TEXTINPUT: {

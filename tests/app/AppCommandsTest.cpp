@@ -64,6 +64,7 @@ TEST_F(AppCommandsTest, EveryEditRecordsOneLabelledStepThatUndoes) {
         f.commands->run(C::CopyChords);
         f.shownPage().deselectAll();
     };
+    // clang-format off
     const std::vector<Case> cases = {
         {"cut two", C::CutChords, {}, [](Fixture& f) { selectChords(f.shownPage(), {1, 2}); }, "Cut chords",
          [](Fixture& f) { return rootsOf(f.shownPage()) == std::vector<int>{0, 7}; }},
@@ -318,6 +319,7 @@ TEST_F(AppCommandsTest, EveryEditRecordsOneLabelledStepThatUndoes) {
          "Edit session links",
          [](Fixture& f) { return f.dialogs.last() == "links -1"; }},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         resetSong();
@@ -342,6 +344,7 @@ TEST_F(AppCommandsTest, CommandsThatRecordNothing) {
         CommandArgs args;
         std::function<bool(AppCommandsTest&)> effect;
     };
+    // clang-format off
     const std::vector<Case> cases = {
         {"copy page", C::CopyPageContent, {}, [](AppCommandsTest& f) { return f.commands->pageContentClipboardFull; }},
         {"select all", C::SelectAllChords, {}, [](AppCommandsTest& f) { return f.shownPage().selectedCount() == 4; }},
@@ -390,6 +393,7 @@ TEST_F(AppCommandsTest, CommandsThatRecordNothing) {
         {"reference tones", C::ReferenceTones, {},
          [](AppCommandsTest& f) { return f.dialogs.last() == "reference tones" && !f.app->referenceTones.sounding(); }},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         resetSong();
@@ -406,6 +410,7 @@ TEST_F(AppCommandsTest, RefusedCommandsChangeAndRecordNothing) {
         CommandArgs args;
         std::function<void(AppCommandsTest&)> prepare;
     };
+    // clang-format off
     const std::vector<Case> cases = {
         {"cut without selection", C::CutChords, {}, nullptr},
         {"paste with empty clipboard", C::PasteChords, {}, nullptr},
@@ -431,6 +436,7 @@ TEST_F(AppCommandsTest, RefusedCommandsChangeAndRecordNothing) {
         {"drop past the page", C::MoveArrangementPoint, {48, 768, 0},
          [](AppCommandsTest& f) { f.shownPage().addPoint(48); }},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         resetSong();
@@ -505,11 +511,27 @@ TEST_F(AppCommandsTest, EnabledAndCheckedFollowTheSession) {
         std::function<void(AppCommandsTest&)> prepare;
         std::vector<std::string> items;
     };
-    const std::vector<C> ids = {C::Undo,          C::Redo,          C::ClearPage,  C::CutChords,
-                                C::PasteChords,   C::SelectAllChords, C::SplitChord, C::Stop,
-                                C::PlayFromActualPage, C::PlayFromLoopStart, C::RepeatAll, C::RepeatPage,
-                                C::RepeatOff,     C::ToggleLoop,    C::ClearLoop,  C::RecentFiles,
-                                C::DeletePageFromSequence, C::NoteVisualizer, C::VisualizerCompact, C::PasteAtEnd};
+    const std::vector<C> ids = {C::Undo,
+                                C::Redo,
+                                C::ClearPage,
+                                C::CutChords,
+                                C::PasteChords,
+                                C::SelectAllChords,
+                                C::SplitChord,
+                                C::Stop,
+                                C::PlayFromActualPage,
+                                C::PlayFromLoopStart,
+                                C::RepeatAll,
+                                C::RepeatPage,
+                                C::RepeatOff,
+                                C::ToggleLoop,
+                                C::ClearLoop,
+                                C::RecentFiles,
+                                C::DeletePageFromSequence,
+                                C::NoteVisualizer,
+                                C::VisualizerCompact,
+                                C::PasteAtEnd};
+    // clang-format off
     const std::vector<Case> cases = {
         {"new song", nullptr,
          {"@Undo|Ctrl+Z", "@Redo|Ctrl+Y", "Clear Page", "@Cut Chords|Ctrl+X", "@Paste Chords|Ctrl+V",
@@ -554,6 +576,7 @@ TEST_F(AppCommandsTest, EnabledAndCheckedFollowTheSession) {
           "@Clear Loop|C", "@Recent Files...", "Delete Page From Sequence", "#Musical Note Visualizer",
           "$Compact Keyboard", "@Paste Chord"}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         resetSong();
@@ -714,6 +737,7 @@ TEST_F(AppCommandsTest, UnsavedStyleEditsAreAskedAboutOnEveryWayOutAndCancelKeep
         std::function<void()> go;
         std::function<bool()> wentOn;
     };
+    // clang-format off
     const Way ways[] = {
         {"choose a style", [&] { commands->run(C::SetStyle, {-1, 11, 0}); }, [&] { return app->core.style == 11; }},
         {"open a session",
@@ -724,6 +748,7 @@ TEST_F(AppCommandsTest, UnsavedStyleEditsAreAskedAboutOnEveryWayOutAndCancelKeep
          [&] { return commands->session().fileName() == session; }},
         {"quit", [&] { commands->run(C::Quit); }, [&] { return commands->quitRequested; }},
     };
+    // clang-format on
     for (const Way& way : ways) {
         SCOPED_TRACE(way.name);
         resetSong();

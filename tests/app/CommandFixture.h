@@ -41,7 +41,8 @@ public:
         core.newSession(SessionFile::newSessionDefaults(app->options));
         app->resetForSession();
         core.pages[0].clear();
-        for (int root : {0, 9, 5, 7}) core.pages[0].addChord(GrChord(root, root == 9 ? 1 : 0, 0, GrChord::noBass, false, 48));
+        for (int root : {0, 9, 5, 7})
+            core.pages[0].addChord(GrChord(root, root == 9 ? 1 : 0, 0, GrChord::noBass, false, 48));
         for (int i = 0; i < 2; ++i) core.pages[1].addChord(GrChord(2, 1, 0, GrChord::noBass, false, 96));
         core.pageSequence.clear();
         core.pageSequence.add(0);

@@ -5,8 +5,8 @@
 #include <sys/wait.h>
 
 #include <array>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -38,8 +38,8 @@ ProgramRun runProgram(const std::string& arguments) {
     const std::string dir = ::mkdtemp(pattern.data());
     const std::string outPath = dir + "/out.txt";
     const std::string errPath = dir + "/err.txt";
-    const std::string command = std::string("'") + GL_GROOVELOOM_EXE + "' " + arguments + " >'" + outPath +
-                                "' 2>'" + errPath + "' </dev/null";
+    const std::string command =
+        std::string("'") + GL_GROOVELOOM_EXE + "' " + arguments + " >'" + outPath + "' 2>'" + errPath + "' </dev/null";
     ProgramRun run;
     const int raw = std::system(command.c_str());
     run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -71,8 +71,7 @@ TEST(CommandLineTest, ValidArgumentLists) {
         {"version", {"--version"}, with([](CommandLine& l) { l.version = true; })},
         {"list devices", {"--list-devices"}, with([](CommandLine& l) { l.listDevices = true; })},
         {"export with every option",
-         {"song.grs", "-o", "out.mid", "--midi-format", "1", "--seed", "4294967295", "--style", "3", "--tempo",
-          "220"},
+         {"song.grs", "-o", "out.mid", "--midi-format", "1", "--seed", "4294967295", "--style", "3", "--tempo", "220"},
          with([](CommandLine& l) {
              l.sessionPath = "song.grs";
              l.exportPath = "out.mid";
@@ -99,8 +98,9 @@ TEST(CommandLineTest, ValidArgumentLists) {
              l.configDir = "/c";
              l.dataDir = "/d";
          })},
-        {"a session named like an option after --", {"--", "-odd.grs"},
-         with([](CommandLine& l) { l.sessionPath = "-odd.grs"; })},
+        {"a session named like an option after --", {"--", "-odd.grs"}, with([](CommandLine& l) {
+             l.sessionPath = "-odd.grs";
+         })},
         {"help wins over a missing session", {"-o", "x.mid", "--help"}, with([](CommandLine& l) {
              l.exportPath = "x.mid";
              l.help = true;

@@ -25,6 +25,7 @@ TEST_F(CommandMenusTest, MenusCarryTheirTextsExactly) {
         std::vector<std::string> texts;
     };
     const AppCommands& c = *commands;
+    // clang-format off
     const std::vector<Case> cases = {
         {"File", CommandMenus::fileMenu(c),
          {"New|Ctrl+N", "Open...|Ctrl+O", "Open Samples...", "@Recent Files...", "-Save|Ctrl+S", "Save As...",
@@ -70,6 +71,7 @@ TEST_F(CommandMenusTest, MenusCarryTheirTextsExactly) {
           "Drum Break + Sustain Bass & Chords", "Break All", "-Drums & Bass", "Drums & Chords", "Bass & Chords",
           "-Drums Only", "Bass Only", "Chords Only", "-Silence"}},
     };
+    // clang-format on
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
         EXPECT_EQ(textsOf(k.menu), k.texts);
@@ -84,7 +86,7 @@ TEST_F(CommandMenusTest, ArrangementPointMenuActsOnThePointAtItsPosition) {
     shownPage().replacePoint(shownPage().addPoint(48), point);
     CommandMenu menu = CommandMenus::arrangementPointMenu(*commands, 48, false);
     const std::vector<std::string> head = {"Edit Arrangement Point...", "-Cut Arrangement Point",
-                                           "Copy Arrangement Point", "@Paste (Replace) Arrangement Point",
+                                           "Copy Arrangement Point",    "@Paste (Replace) Arrangement Point",
                                            "-Delete Arrangement Point", "-^A r r a n g e m e n t   P r e s e t s :"};
     const std::vector<std::string> texts = textsOf(menu);
     EXPECT_EQ(std::vector<std::string>(texts.begin(), texts.begin() + 6), head);

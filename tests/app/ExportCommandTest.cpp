@@ -37,16 +37,17 @@ std::string readAll(const std::string& path) {
 // The type, tracks, tempo, track names and note-on count of a MIDI file, as mido reads it.
 std::string midoSummary(const std::string& path) {
     const std::string script = path + ".py";
-    std::ofstream(script) << "import sys, mido\n"
-                             "f = mido.MidiFile(sys.argv[1])\n"
-                             "print('type', f.type, 'tracks', len(f.tracks), 'tpb', f.ticks_per_beat)\n"
-                             "for t in f.tracks:\n"
-                             "    for m in t:\n"
-                             "        if m.type in ('set_tempo', 'time_signature', 'track_name'):\n"
-                             "            d = m.dict(); d.pop('time'); d.pop('type')\n"
-                             "            print(m.type, ' '.join(f'{k}={d[k]}' for k in d))\n"
-                             "print('notes', sum(1 for t in f.tracks for m in t if m.type == 'note_on' and m.velocity))\n"
-                             "print('seconds', round(f.length))\n";
+    std::ofstream(script)
+        << "import sys, mido\n"
+           "f = mido.MidiFile(sys.argv[1])\n"
+           "print('type', f.type, 'tracks', len(f.tracks), 'tpb', f.ticks_per_beat)\n"
+           "for t in f.tracks:\n"
+           "    for m in t:\n"
+           "        if m.type in ('set_tempo', 'time_signature', 'track_name'):\n"
+           "            d = m.dict(); d.pop('time'); d.pop('type')\n"
+           "            print(m.type, ' '.join(f'{k}={d[k]}' for k in d))\n"
+           "print('notes', sum(1 for t in f.tracks for m in t if m.type == 'note_on' and m.velocity))\n"
+           "print('seconds', round(f.length))\n";
     return runCommand("/usr/bin/python3 '" + script + "' '" + path + "' 2>&1");
 }
 
@@ -146,10 +147,12 @@ TEST_F(ExportCommandTest, SessionAndChordTextAreWrittenAsTheProgramSavesThem) {
     EXPECT_EQ(readAll(folder + "/copy.grs"), readAll(session));
 
     ASSERT_EQ(run(folder + "/chords.txt"), 0) << err.str();
-    EXPECT_EQ(readAll(folder + "/chords.txt"),
-              "\nSession: Song.grs\n\nFolder: " + folder + "/\n\nStyle: Pop Eights\n\nTempo: 100 BPM\n\n"
-              "Page sequence: 1 1 \n\n" + std::string(50, '-') + "\n\nPage 1:\n\n"
-              "| C . . . | Am . . . | F . . . | G . . . |\n\n");
+    EXPECT_EQ(readAll(folder + "/chords.txt"), "\nSession: Song.grs\n\nFolder: " + folder +
+                                                   "/\n\nStyle: Pop Eights\n\nTempo: 100 BPM\n\n"
+                                                   "Page sequence: 1 1 \n\n" +
+                                                   std::string(50, '-') +
+                                                   "\n\nPage 1:\n\n"
+                                                   "| C . . . | Am . . . | F . . . | G . . . |\n\n");
 }
 
 TEST_F(ExportCommandTest, FailuresAreReportedAndWriteNothing) {
@@ -164,7 +167,11 @@ TEST_F(ExportCommandTest, FailuresAreReportedAndWriteNothing) {
     const std::vector<Case> cases = {
         {"missing session", "", "/x.mid", 1, "File not found."},
         {"damaged session", "<Grooveloom Session>\nbpm=90\n", "/x.mid", 1, "Failed to open file."},
-        {"binary session", std::string("\x7f" "ELF\x02\x01\x01\0\0\0", 10), "/x.txt", 1, "Failed to open file."},
+        {"binary session",
+         std::string("\x7f"
+                     "ELF\x02\x01\x01\0\0\0",
+                     10),
+         "/x.txt", 1, "Failed to open file."},
         {"unknown type", "keep", "/x.doc", 2, "grooveloom: cannot write"},
         {"unwritable MIDI file", "keep", "/no/such/folder/x.mid", 1, "MIDI export failed.",
          "/no/such/folder/x.mid: cannot create file: No such file or directory"},
@@ -207,9 +214,9 @@ TEST_F(ExportCommandTest, ASessionWithValuesAtTheIntegerLimitsExportsWithinItsLi
         std::string fields;
     };
     const Case cases[] = {
-        {"highest", "bpm=" + big + "\nkey=" + big + "\nloopStart=" + big + "\nloopEnd=" + big +
-                        "\nloopMode=" + big + "\nloopRegionActive=true\nfadeOutMode=" + big +
-                        "\nautoCymbal=true\nautoCymbal_nthBar=" + big + "\ndefaultVoiceLeadingOffset=" + big + "\n"},
+        {"highest", "bpm=" + big + "\nkey=" + big + "\nloopStart=" + big + "\nloopEnd=" + big + "\nloopMode=" + big +
+                        "\nloopRegionActive=true\nfadeOutMode=" + big + "\nautoCymbal=true\nautoCymbal_nthBar=" + big +
+                        "\ndefaultVoiceLeadingOffset=" + big + "\n"},
         {"lowest", "bpm=" + small + "\nkey=" + small + "\nloopStart=" + small + "\nloopEnd=" + small +
                        "\nloopMode=" + small + "\nloopRegionActive=true\nfadeOutMode=" + small +
                        "\nautoCymbal=true\nautoCymbal_nthBar=" + small + "\ndefaultVoiceLeadingOffset=" + small + "\n"},
@@ -223,11 +230,14 @@ TEST_F(ExportCommandTest, ASessionWithValuesAtTheIntegerLimitsExportsWithinItsLi
             point += std::string(field) + "=" + (c.name[0] == 'l' ? small : big) + "\n";
         point += "</apoints>\n";
         std::ofstream(session, std::ios::binary)
-            << "<Grooveloom Session>\nfileVersion=2.6\nstyle=10\n" << c.fields << "<chord page 0>\n"
+            << "<Grooveloom Session>\nfileVersion=2.6\nstyle=10\n"
+            << c.fields << "<chord page 0>\n"
             << "<chords>\nkey=" << big << "\nvariant=" << big << "\ninversion=" << small << "\nbass=" << big
-            << "\nlen=" << big << "\n</chords>\n" << point << "</chord page 0>\n<chord page 1>\n<chords>\nkey="
-            << small << "\nvariant=" << small << "\ninversion=" << big << "\nbass=" << small << "\nlen=24\n</chords>\n"
-            << point << "</chord page 1>\n<pageSlots>\n" << slots << "</pageSlots>\n</Grooveloom Session>\n";
+            << "\nlen=" << big << "\n</chords>\n"
+            << point << "</chord page 0>\n<chord page 1>\n<chords>\nkey=" << small << "\nvariant=" << small
+            << "\ninversion=" << big << "\nbass=" << small << "\nlen=24\n</chords>\n"
+            << point << "</chord page 1>\n<pageSlots>\n"
+            << slots << "</pageSlots>\n</Grooveloom Session>\n";
         ASSERT_EQ(run(folder + "/limits.mid"), 0) << err.str();
         ASSERT_EQ(run(folder + "/limits.txt"), 0) << err.str();
         // Every note-on has its note-off on the same channel and key.
@@ -297,8 +307,9 @@ TEST_F(ExportCommandTest, TheProgramRendersAudioWithNoDevice) {
     EXPECT_NE(runCommand("soxi '" + wav + "' 2>&1").find("Sample Rate    : 44100"), std::string::npos);
     EXPECT_NE(runCommand("soxi '" + wav + "' 2>&1").find("Channels       : 2"), std::string::npos);
 
-    const std::string usage = runCommand(std::string("'") + GL_GROOVELOOM_EXE + "' --config-dir '" + paths.configDir +
-                                         "' -o '" + folder + "/x.mid' '" + folder + "/absent.grs' 2>&1; echo \"status $?\"");
+    const std::string usage =
+        runCommand(std::string("'") + GL_GROOVELOOM_EXE + "' --config-dir '" + paths.configDir + "' -o '" + folder +
+                   "/x.mid' '" + folder + "/absent.grs' 2>&1; echo \"status $?\"");
     EXPECT_NE(usage.find("File not found."), std::string::npos) << usage;
     EXPECT_NE(usage.find("status 1"), std::string::npos) << usage;
 }

@@ -64,7 +64,11 @@ TEST(FullProgramTest, OnlyTheWindowTheDevicesAndAudioNeedTheFullProgram) {
         {"version", line([](CommandLine& l) { l.version = true; }), false},
         {"list devices", line([](CommandLine& l) { l.listDevices = true; }), true},
         {"play", line([](CommandLine& l) { l.play = true; }), true},
-        {"play with no device", line([](CommandLine& l) { l.play = true; l.device = "none"; }), true},
+        {"play with no device", line([](CommandLine& l) {
+             l.play = true;
+             l.device = "none";
+         }),
+         true},
         {"midi", line([](CommandLine& l) { l.exportPath = "out/x.mid"; }), false},
         {"midi, long extension", line([](CommandLine& l) { l.exportPath = "x.MIDI"; }), false},
         {"chord text", line([](CommandLine& l) { l.exportPath = "x.txt"; }), false},

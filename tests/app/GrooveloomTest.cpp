@@ -112,7 +112,8 @@ protected:
 TEST_F(GrooveloomTest, BuildsSevenInstrumentsOnTheirChannelsWithAStyleApplied) {
     ASSERT_EQ(app->instruments.count(), 7);
     EXPECT_EQ(app->instruments.at(0).channel(), 9);
-    for (int i = 1; i < 7; ++i) EXPECT_EQ(app->instruments.at(i).channel(), Lmidi::channelOf(i, app->options.midiChannels));
+    for (int i = 1; i < 7; ++i)
+        EXPECT_EQ(app->instruments.at(i).channel(), Lmidi::channelOf(i, app->options.midiChannels));
     ASSERT_GT(app->styles.count(), 0);
     EXPECT_EQ(app->core.style, app->styles.currentStyle().styleNumber);
     EXPECT_EQ(app->core.stepsPerBar(), app->styles.currentStyle().stepsPerBar);
@@ -130,14 +131,27 @@ TEST_F(GrooveloomTest, PlayingSendsNotesAndSleepsBriefly) {
 
 TEST_F(GrooveloomTest, NoNoteHangsAfterAnyWayOfStoppingOrJumping) {
     // silentAfter: nothing may sound right after the action itself.
-    struct Case { const char* name; std::function<void(Grooveloom&)> action; bool silentAfter; bool thenStop; };
+    struct Case {
+        const char* name;
+        std::function<void(Grooveloom&)> action;
+        bool silentAfter;
+        bool thenStop;
+    };
     const Case cases[] = {
         {"stop", [](Grooveloom& a) { a.transport.togglePlayback(); }, true, false},
         {"locate", [](Grooveloom& a) { a.transport.locate(40, false); }, true, true},
-        {"style change", [](Grooveloom& a) { a.applyStyle(a.styles.styleAt(a.styles.count() - 1).styleNumber, true, false, true); }, false, true},
+        {"style change",
+         [](Grooveloom& a) { a.applyStyle(a.styles.styleAt(a.styles.count() - 1).styleNumber, true, false, true); },
+         false, true},
         {"end of song", [](Grooveloom& a) { a.core.loopMode = LoopMode::RepeatOff; }, false, false},
         {"new session", [](Grooveloom& a) { a.newSession(true); }, true, false},
-        {"undo", [](Grooveloom& a) { a.history.reset("[New session]"); a.history.record("Transpose"); a.history.undo(); }, true, false},
+        {"undo",
+         [](Grooveloom& a) {
+             a.history.reset("[New session]");
+             a.history.record("Transpose");
+             a.history.undo();
+         },
+         true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

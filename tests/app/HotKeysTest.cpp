@@ -29,7 +29,8 @@ TEST_F(HotKeysTest, EveryKeyOfTheMapDoesItsCommand) {
     };
     const auto selectFirst = [](HotKeysTest& f) { f.shownPage().setSelected(0, true); };
     const std::vector<Case> cases = {
-        {"Esc quits with the option on", key(HotKeyCode::escape), nullptr, [](HotKeysTest& f) { return f.commands->quitRequested; }},
+        {"Esc quits with the option on", key(HotKeyCode::escape), nullptr,
+         [](HotKeysTest& f) { return f.commands->quitRequested; }},
         {"Esc does not quit with it off", key(HotKeyCode::escape),
          [](HotKeysTest& f) { f.app->options.hitEscToQuitProgram = false; },
          [](HotKeysTest& f) { return !f.commands->quitRequested; }},
@@ -38,7 +39,9 @@ TEST_F(HotKeysTest, EveryKeyOfTheMapDoesItsCommand) {
              f.commands->selectorOpen = true;
              f.commands->selectorChord = 1;
          },
-         [](HotKeysTest& f) { return !f.commands->quitRequested && !f.commands->selectorOpen && f.commands->selectorChord < 0; }},
+         [](HotKeysTest& f) {
+             return !f.commands->quitRequested && !f.commands->selectorOpen && f.commands->selectorChord < 0;
+         }},
         {"Space plays from the shown slot", key(HotKeyCode::space), [](HotKeysTest& f) { f.app->core.shownSlot = 1; },
          [](HotKeysTest& f) { return f.app->transport.running() && f.app->core.playingSlot == 1; }},
         {"Space stops", key(HotKeyCode::space), [](HotKeysTest& f) { f.app->transport.playFromStart(); },
@@ -50,9 +53,11 @@ TEST_F(HotKeysTest, EveryKeyOfTheMapDoesItsCommand) {
         {"Home plays from the start", key(HotKeyCode::home), [](HotKeysTest& f) { f.app->core.shownSlot = 1; },
          [](HotKeysTest& f) { return f.app->transport.running() && f.app->core.playingSlot == 0; }},
         {"+", key(HotKeyCode::plus), nullptr, [](HotKeysTest& f) { return f.app->core.tempo() == 101; }},
-        {"+ on the pad", key(HotKeyCode::numpadAdd), nullptr, [](HotKeysTest& f) { return f.app->core.tempo() == 101; }},
+        {"+ on the pad", key(HotKeyCode::numpadAdd), nullptr,
+         [](HotKeysTest& f) { return f.app->core.tempo() == 101; }},
         {"-", key(HotKeyCode::minus), nullptr, [](HotKeysTest& f) { return f.app->core.tempo() == 99; }},
-        {"- on the pad", key(HotKeyCode::numpadSubtract), nullptr, [](HotKeysTest& f) { return f.app->core.tempo() == 99; }},
+        {"- on the pad", key(HotKeyCode::numpadSubtract), nullptr,
+         [](HotKeysTest& f) { return f.app->core.tempo() == 99; }},
         {"Up", key(HotKeyCode::up), nullptr, [](HotKeysTest& f) { return f.app->core.key == 1; }},
         {"Down", key(HotKeyCode::down), nullptr, [](HotKeysTest& f) { return f.app->core.key == 11; }},
         {"R", key('R'), nullptr, [](HotKeysTest& f) { return f.app->core.loopMode == LoopMode::RepeatPage; }},

@@ -36,9 +36,8 @@ protected:
     AppPaths paths;
 
     void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("grooveloom-play-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = fs::temp_directory_path() / ("grooveloom-play-" + std::to_string(::getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::create_directories(dir);
         paths.configDir = (dir / "config").string();
         paths.dataDir = GL_SOURCE_DATA_DIR;
@@ -154,11 +153,13 @@ TEST(FindDeviceTest, NumbersAndNamesAsTheListShowsThem) {
     Llist<std::string> names;
     names.add("Built-in Synthesizer");
     names.add("Port A: Synth Out");
+    // clang-format off
     const std::pair<const char*, int> cases[] = {
         {"0", 0}, {"1", 1}, {"2", noDevice}, {"-1", -1}, {"Midi Mapper", -1}, {"-2", noDevice},
         {"Port A: Synth Out", 1}, {"Synth Out", 1}, {"Built-in", 0}, {" ", noDevice}, {"  ", noDevice},
         {"nothing", noDevice},
     };
+    // clang-format on
     for (const auto& [wanted, index] : cases) {
         SCOPED_TRACE(wanted);
         EXPECT_EQ(findDevice(wanted, names), index);
@@ -183,15 +184,23 @@ TEST_F(PlayCommandTest, SecondsLimitAStyleChangeAndATempo) {
 
 TEST_F(PlayCommandTest, BadRequestsAreReportedWithStatusOne) {
     const std::string session = writeSession(1, LoopMode::RepeatOff, 120);
-    struct Case { const char* name; std::function<void(CommandLine&)> change; const char* message; };
+    struct Case {
+        const char* name;
+        std::function<void(CommandLine&)> change;
+        const char* message;
+    };
     const Case cases[] = {
-        {"missing session", [this](CommandLine& l) { l.sessionPath = (dir / "nothing.grs").string(); }, "File not found."},
+        {"missing session", [this](CommandLine& l) { l.sessionPath = (dir / "nothing.grs").string(); },
+         "File not found."},
         {"unknown device", [](CommandLine& l) { l.device = "No Such Synth"; }, "no MIDI output device"},
         {"unknown style", [](CommandLine& l) { l.style = 999; }, "Music style 999 not found."},
-        {"unwritable trace", [this](CommandLine& l) { l.traceMidiPath = (dir / "missing" / "t.txt").string(); }, "cannot write"},
-        {"trace on a full disk", [](CommandLine& l) { l.traceMidiPath = "/dev/full"; }, "cannot write the MIDI trace /dev/full"},
+        {"unwritable trace", [this](CommandLine& l) { l.traceMidiPath = (dir / "missing" / "t.txt").string(); },
+         "cannot write"},
+        {"trace on a full disk", [](CommandLine& l) { l.traceMidiPath = "/dev/full"; },
+         "cannot write the MIDI trace /dev/full"},
         {"a folder as session", [this](CommandLine& l) { l.sessionPath = dir.string(); }, "not a file"},
-        {"no styles", [this](CommandLine&) { paths.dataDir = (dir / "no-such-folder").string(); }, "no usable music style"},
+        {"no styles", [this](CommandLine&) { paths.dataDir = (dir / "no-such-folder").string(); },
+         "no usable music style"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -209,9 +218,9 @@ TEST_F(PlayCommandTest, BadRequestsAreReportedWithStatusOne) {
 TEST_F(PlayCommandTest, StopSignalsStopTheProgramCleanly) {
     const std::string session = writeSession(4, LoopMode::RepeatAll, 160);
     const std::string trace = (dir / "trace.txt").string();
-    const char* argv[] = {GL_GROOVELOOM_EXE, "--play", session.c_str(), "--device", "none", "--trace-midi",
-                          trace.c_str(), "--data-dir", GL_SOURCE_DATA_DIR, "--config-dir", paths.configDir.c_str(),
-                          nullptr};
+    const char* argv[] = {GL_GROOVELOOM_EXE,       "--play",      session.c_str(), "--device",         "none",
+                          "--trace-midi",          trace.c_str(), "--data-dir",    GL_SOURCE_DATA_DIR, "--config-dir",
+                          paths.configDir.c_str(), nullptr};
     for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
         SCOPED_TRACE(signal);
         pid_t pid = 0;

@@ -4,9 +4,9 @@
 #include <unistd.h>
 
 #include <deque>
+#include <filesystem>
 #include <functional>
 #include <set>
-#include <filesystem>
 #include <sstream>
 
 #include "app/Grooveloom.h"
@@ -129,6 +129,7 @@ TEST_F(StyleProgrammerTest, ScriptedGridEventsEditThePatternAndRefuseOverlaps) {
         std::function<void()> act;
         const char* notes;
     };
+    // clang-format off
     const Step steps[] = {
         {"paint two notes", [&] { p.gridPress(0, row(36), false, none); p.gridRelease();
                                   p.gridPress(4, row(36), false, none); p.gridRelease(); },
@@ -167,6 +168,7 @@ TEST_F(StyleProgrammerTest, ScriptedGridEventsEditThePatternAndRefuseOverlaps) {
         {"adding at an occupied step toggles the note off", [&] { EXPECT_TRUE(p.addNote({38, 80, 2, 1.0})); },
          "36;120;8;1 36;80;9;1 36;90;0;0.5 42;100;12;1 "},
     };
+    // clang-format on
     for (const Step& step : steps) {
         SCOPED_TRACE(step.what);
         step.act();
@@ -221,6 +223,7 @@ TEST_F(StyleProgrammerTest, PatternCommandsTransformTheSelectedPattern) {
         int expectedLength;
         const char* expected;
     };
+    // clang-format off
     const Case cases[] = {
         {"copy first 12", 48, {{48, 100, 0, 1.0}, {55, 90, 6, 1.0}, {60, 80, 20, 1.0}}, 12, 48,
          "48;100;0;1 48;100;12;1 48;100;24;1 48;100;36;1 55;90;18;1 55;90;30;1 55;90;42;1 55;90;6;1 "},
@@ -234,6 +237,7 @@ TEST_F(StyleProgrammerTest, PatternCommandsTransformTheSelectedPattern) {
         {"transform to 5/4", 32, {{48, 100, 0, 1.0}, {52, 90, 12, 1.0}, {55, 80, 20, 1.0}},
          StyleProgrammer::TransformTo54, 20, "48;100;0;1 52;90;12;1 52;90;16;1 "},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         p.pattern().length = c.length;

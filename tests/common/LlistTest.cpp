@@ -149,10 +149,8 @@ TEST(LlistTest, AtOutOfRangeFollowsTheMode) {
         int expected;
     };
     const Case cases[] = {
-        {Llist<int>::OutOfRange::DefaultElement, -1, 99},
-        {Llist<int>::OutOfRange::DefaultElement, 3, 99},
-        {Llist<int>::OutOfRange::NearestEnd, -4, 10},
-        {Llist<int>::OutOfRange::NearestEnd, 3, 30},
+        {Llist<int>::OutOfRange::DefaultElement, -1, 99}, {Llist<int>::OutOfRange::DefaultElement, 3, 99},
+        {Llist<int>::OutOfRange::NearestEnd, -4, 10},     {Llist<int>::OutOfRange::NearestEnd, 3, 30},
         {Llist<int>::OutOfRange::NearestEnd, 1000, 30},
     };
     for (const Case& c : cases) {

@@ -86,7 +86,7 @@ TEST(LoopPassTest, NestedPassesSkipTheStepsThatAreRunningAboveThem) {
     int remaining = 2;
     r.onInput = [&] { EXPECT_TRUE(loop.runModal([&] { return remaining-- == 0; })); };
     loop.pass();
-    EXPECT_EQ(r.log, (Log{"tick", "step", "input",                      //
+    EXPECT_EQ(r.log, (Log{"tick", "step", "input",                        //
                           "tick", "step", "input", "redraw", "sleep 20",  //
                           "tick", "step", "input", "redraw", "sleep 20",  //
                           "redraw", "sleep 20"}));

@@ -31,8 +31,8 @@ ChordTextSession session(std::initializer_list<int> sequence) {
 }  // namespace
 
 TEST(ChordTextExportTest, PageNamesFollowTheKeyboardOrder) {
-    const std::vector<std::pair<int, std::string>> cases = {
-        {0, "1"}, {8, "9"}, {9, "0"}, {10, "A"}, {35, "Z"}, {36, "0"}, {-1, "0"}};
+    const std::vector<std::pair<int, std::string>> cases = {{0, "1"},  {8, "9"},  {9, "0"}, {10, "A"},
+                                                            {35, "Z"}, {36, "0"}, {-1, "0"}};
     for (const auto& [index, name] : cases) {
         SCOPED_TRACE(index);
         EXPECT_EQ(ChordTextExport::pageName(index), name);
@@ -50,17 +50,22 @@ TEST(ChordTextExportTest, BarLinesAndBeatSymbols) {
     const ChordTextSettings slashes{true, true, true, false};
     const ChordTextSettings dots{true, true, true, true};
     const std::vector<Case> cases = {
-        {"worked example", {{"C", 48}, {"F", 48}, {"G", 96}, {"C", 48}}, false, slashes,
+        {"worked example",
+         {{"C", 48}, {"F", 48}, {"G", 96}, {"C", 48}},
+         false,
+         slashes,
          {"| C / / / | F / / / | G / / / | / / / / |", "| C / / / |"}},
         {"empty page", {}, false, slashes, {"| / / / / |"}},
         {"empty page in 3/4 with dots", {}, true, dots, {"| . . . |"}},
         {"last chord padded to the bar", {{"Dm7", 36}}, false, dots, {"| Dm7 . . . |"}},
         {"short chord has no beat symbol", {{"C", 24}, {"D", 8}, {"G", 16}}, false, slashes, {"| C / D G / |"}},
         {"3/4 chord of one bar", {{"Am", 48}}, true, slashes, {"| Am / / |"}},
-        {"chord crossing a bar line", {{"C", 24}, {"F", 48}, {"G", 24}}, false, slashes,
-         {"| C / F / | / / G / |"}},
-        {"no four-bar limit", {{"C", 48}, {"F", 48}, {"G", 48}, {"C", 48}, {"A", 48}}, false,
-         ChordTextSettings{true, true, false, false}, {"| C / / / | F / / / | G / / / | C / / / | A / / / |"}},
+        {"chord crossing a bar line", {{"C", 24}, {"F", 48}, {"G", 24}}, false, slashes, {"| C / F / | / / G / |"}},
+        {"no four-bar limit",
+         {{"C", 48}, {"F", 48}, {"G", 48}, {"C", 48}, {"A", 48}},
+         false,
+         ChordTextSettings{true, true, false, false},
+         {"| C / / / | F / / / | G / / / | C / / / | A / / / |"}},
         {"plain list", {{"C", 48}, {"F/A", 24}}, false, ChordTextSettings{true, false, true, true}, {"C F/A "}},
         {"plain list of an empty page", {}, false, ChordTextSettings{true, false, true, true}, {""}},
     };
@@ -124,8 +129,7 @@ TEST(ChordTextExportTest, TheFileStartsEmptyAndSpacesEveryLine) {
     ASSERT_TRUE(ChordTextExport::write(path, lines));
     std::stringstream contents;
     contents << std::ifstream(path).rdbuf();
-    EXPECT_EQ(contents.str(),
-              "\nSession: [NEW]\n\nStyle: Pop Ballad\n\nTempo: 96 BPM\n\nPage sequence: 1 \n\n" +
-                  std::string(50, '-') + "\n\nPage 1:\n\n| . . . . |\n\n");
+    EXPECT_EQ(contents.str(), "\nSession: [NEW]\n\nStyle: Pop Ballad\n\nTempo: 96 BPM\n\nPage sequence: 1 \n\n" +
+                                  std::string(50, '-') + "\n\nPage 1:\n\n| . . . . |\n\n");
     EXPECT_FALSE(ChordTextExport::write(folder.file("missing/chords.txt"), lines));
 }

@@ -63,21 +63,25 @@ std::string readWithMido(const std::string& path) {
 }
 
 const std::vector<MidiFileEvent> sampleEvents = {
-    {0, 0xC9, 0, 0},        // program change: two bytes
-    {0, 0xB0, 7, 100},      // control change on channel 1, which plays no note
-    {0, 0x99, 36, 100},     // drums first
-    {8, 0x91, 40, 90},      // bass at one step: 24 ticks
-    {16, 0x99, 36, 0},      // drum note off as velocity 0
-    {17, 0xB1, 64, 127},    // sustain moved one eighth later: 51 ticks
-    {400, 0x91, 40, 0},     // 1200 ticks: a two-byte delta
+    {0, 0xC9, 0, 0},      // program change: two bytes
+    {0, 0xB0, 7, 100},    // control change on channel 1, which plays no note
+    {0, 0x99, 36, 100},   // drums first
+    {8, 0x91, 40, 90},    // bass at one step: 24 ticks
+    {16, 0x99, 36, 0},    // drum note off as velocity 0
+    {17, 0xB1, 64, 127},  // sustain moved one eighth later: 51 ticks
+    {400, 0x91, 40, 0},   // 1200 ticks: a two-byte delta
 };
 
 }  // namespace
 
 TEST(MidiFileExportTest, VariableLengthQuantities) {
     const std::vector<std::pair<std::uint32_t, std::string>> cases = {
-        {0, bytes({0x00})},           {0x7F, bytes({0x7F})},          {0x80, bytes({0x81, 0x00})},
-        {0x2000, bytes({0xC0, 0x00})}, {0x3FFF, bytes({0xFF, 0x7F})}, {0x4000, bytes({0x81, 0x80, 0x00})},
+        {0, bytes({0x00})},
+        {0x7F, bytes({0x7F})},
+        {0x80, bytes({0x81, 0x00})},
+        {0x2000, bytes({0xC0, 0x00})},
+        {0x3FFF, bytes({0xFF, 0x7F})},
+        {0x4000, bytes({0x81, 0x80, 0x00})},
         {0x0FFFFFFF, bytes({0xFF, 0xFF, 0xFF, 0x7F})},
     };
     for (const auto& [value, expected] : cases) {
@@ -97,12 +101,10 @@ TEST(MidiFileExportTest, TicksFollowTheStepsPerBeat) {
 TEST(MidiFileExportTest, FormatZeroIsLaidOutByteForByte) {
     const std::vector<MidiFileEvent> events = {{0, 0xC0, 5, 0}, {8, 0x90, 60, 100}, {16, 0x90, 60, 0}};
     const std::string file = MidiFileExport::build(events, {}, MidiFileSettings{0, 120, 4, false, false});
-    const std::string expected = "MThd" + bytes({0, 0, 0, 6, 0, 0, 0, 1, 0, 96}) + "MTrk" +
-                                 bytes({0, 0, 0, 19 + 3 + 4 + 4}) +
-                                 bytes({0x00, 0xFF, 0x58, 0x04, 0x04, 0x02, 0x18, 0x08}) +
-                                 bytes({0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20}) +
-                                 bytes({0x00, 0xC0, 5, 24, 0x90, 60, 100, 24, 0x90, 60, 0}) +
-                                 bytes({0x00, 0xFF, 0x2F, 0x00});
+    const std::string expected =
+        "MThd" + bytes({0, 0, 0, 6, 0, 0, 0, 1, 0, 96}) + "MTrk" + bytes({0, 0, 0, 19 + 3 + 4 + 4}) +
+        bytes({0x00, 0xFF, 0x58, 0x04, 0x04, 0x02, 0x18, 0x08}) + bytes({0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20}) +
+        bytes({0x00, 0xC0, 5, 24, 0x90, 60, 100, 24, 0x90, 60, 0}) + bytes({0x00, 0xFF, 0x2F, 0x00});
     EXPECT_EQ(hex(file), hex(expected));
 }
 
@@ -116,7 +118,7 @@ TEST(MidiFileExportTest, TimeSignatureAndTempoFollowTheStyle) {
         {{0, 120, 4, false, false}, bytes({4, 2, 0x18, 8}), bytes({0x07, 0xA1, 0x20})},
         {{0, 90, 4, true, false}, bytes({3, 2, 0x18, 8}), bytes({0x0A, 0x2C, 0x2A})},
         {{0, 60, 3, false, true}, bytes({4, 2, 0x18, 12}), bytes({0x0F, 0x42, 0x40})},
-        {{0, 5, 4, false, false}, bytes({4, 2, 0x18, 8}), bytes({0x5B, 0x8D, 0x80})},   // clamped to 10
+        {{0, 5, 4, false, false}, bytes({4, 2, 0x18, 8}), bytes({0x5B, 0x8D, 0x80})},     // clamped to 10
         {{0, 5000, 4, false, false}, bytes({4, 2, 0x18, 8}), bytes({0x00, 0xEA, 0x60})},  // clamped to 1000
     };
     for (const Case& c : cases) {
@@ -137,22 +139,19 @@ TEST(MidiFileExportTest, FormatOneHasATempoTrackAndOneNamedTrackPerPlayingChanne
     EXPECT_EQ(hex(file.substr(0, 14)), hex("MThd" + bytes({0, 0, 0, 6, 0, 1, 0, 3, 0, 96})));
     EXPECT_EQ(hex(file.substr(14, 8)), hex("MTrk" + bytes({0, 0, 0, 19})));
     const std::size_t drums = 14 + 8 + 19;
-    const std::string drumTrack = "MTrk" + bytes({0, 0, 0, 4 + 3 + 1 + 5 + 3 + 4 + 4}) +
-                                  bytes({0x00, 0xFF, 0x03, 5}) + "Drums" +
-                                  bytes({0x00, 0xC9, 0, 0x00, 0x99, 36, 100, 48, 0x99, 36, 0}) +
+    const std::string drumTrack = "MTrk" + bytes({0, 0, 0, 4 + 3 + 1 + 5 + 3 + 4 + 4}) + bytes({0x00, 0xFF, 0x03, 5}) +
+                                  "Drums" + bytes({0x00, 0xC9, 0, 0x00, 0x99, 36, 100, 48, 0x99, 36, 0}) +
                                   bytes({0x00, 0xFF, 0x2F, 0x00});
     EXPECT_EQ(hex(file.substr(drums, drumTrack.size())), hex(drumTrack));
-    const std::string bassTrack = "MTrk" + bytes({0, 0, 0, 4 + 3 + 1 + 13 + 4 + 4 + 5}) +
-                                  bytes({0x00, 0xFF, 0x03, 13}) + "Fretless Bass" +
-                                  bytes({24, 0x91, 40, 90, 27, 0xB1, 64, 127, 0x88, 0x7D, 0x91, 40, 0}) +
-                                  bytes({0x00, 0xFF, 0x2F, 0x00});
+    const std::string bassTrack =
+        "MTrk" + bytes({0, 0, 0, 4 + 3 + 1 + 13 + 4 + 4 + 5}) + bytes({0x00, 0xFF, 0x03, 13}) + "Fretless Bass" +
+        bytes({24, 0x91, 40, 90, 27, 0xB1, 64, 127, 0x88, 0x7D, 0x91, 40, 0}) + bytes({0x00, 0xFF, 0x2F, 0x00});
     EXPECT_EQ(hex(file.substr(drums + drumTrack.size())), hex(bassTrack));
 }
 
 TEST(MidiFileExportTest, AChannelWithoutANameHasNoNameEvent) {
     const std::string file = MidiFileExport::build({{0, 0x92, 60, 1}}, {}, MidiFileSettings{1, 120, 4, false, false});
-    EXPECT_EQ(hex(file.substr(41)),
-              hex("MTrk" + bytes({0, 0, 0, 8, 0x00, 0x92, 60, 1, 0x00, 0xFF, 0x2F, 0x00})));
+    EXPECT_EQ(hex(file.substr(41)), hex("MTrk" + bytes({0, 0, 0, 8, 0x00, 0x92, 60, 1, 0x00, 0xFF, 0x2F, 0x00})));
 }
 
 TEST(MidiFileExportTest, OtherParsersReadBothFormatsBack) {
@@ -168,8 +167,7 @@ TEST(MidiFileExportTest, OtherParsersReadBothFormatsBack) {
         if (format == 0) {
             EXPECT_NE(mido.find("type 0 tpb 96 tracks 1"), std::string::npos) << mido;
             EXPECT_NE(mido.find("0 0 channel=9 program=0 type=program_change"), std::string::npos) << mido;
-            EXPECT_NE(mido.find("0 51 channel=1 control=64 type=control_change value=127"), std::string::npos)
-                << mido;
+            EXPECT_NE(mido.find("0 51 channel=1 control=64 type=control_change value=127"), std::string::npos) << mido;
             EXPECT_NE(mido.find("0 1200 channel=1 note=40 type=note_on velocity=0"), std::string::npos) << mido;
         } else {
             EXPECT_NE(mido.find("type 1 tpb 96 tracks 3"), std::string::npos) << mido;

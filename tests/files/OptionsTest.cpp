@@ -68,6 +68,7 @@ TEST(OptionsTest, WritesAllKeysInOrderAndNoLegacyKeys) {
     Options options;
     options.setDecimalSeparator('.');
     const std::string text = saveToText(options, Options::fileTag);
+    // clang-format off
     const std::vector<std::string> expected = {
         "defaultStyle", "precountMode", "precountSound", "precountWait", "precountVolume", "displayBars",
         "displayBarNumbers", "displayTime", "visualizeNotes", "barNumberFreqIdx", "displayChordNotesInChordSelector",
@@ -84,6 +85,7 @@ TEST(OptionsTest, WritesAllKeysInOrderAndNoLegacyKeys) {
         "exportToText_bars", "exportToText_4bars", "exportToText_dots", "default_rootlessVoicing",
         "default_rootlessVoicing_slashChords", "default_rootlessVoicing_noBass", "default_drop2Voicing",
         "default_defaultVoiceLeadingOffset"};
+    // clang-format on
     ASSERT_EQ(expected.size(), 65u);
     EXPECT_EQ(keysOf(text), expected);
     EXPECT_EQ(text.substr(0, text.find('\n')), "<Grooveloom Options>");
@@ -222,14 +224,8 @@ TEST(OptionsTest, MasterTuneText) {
         const char* expected;
     };
     const Case cases[] = {
-        {0, 0, '.', "440.00 Hz"},
-        {10, -1, '.', "417.71 Hz"},
-        {10, -1, ',', "417,71 Hz"},
-        {0, 1, '.', "466.16 Hz"},
-        {-50, -3, '.', "359.46 Hz"},
-        {40, -1, '.', "425.01 Hz"},
-        {50, 3, '.', "538.58 Hz"},
-        {20, 0, '.', "445.11 Hz"},
+        {0, 0, '.', "440.00 Hz"},    {10, -1, '.', "417.71 Hz"}, {10, -1, ',', "417,71 Hz"}, {0, 1, '.', "466.16 Hz"},
+        {-50, -3, '.', "359.46 Hz"}, {40, -1, '.', "425.01 Hz"}, {50, 3, '.', "538.58 Hz"},  {20, 0, '.', "445.11 Hz"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.cents << " cents " << c.semitones << " semitones");
@@ -261,8 +257,8 @@ TEST(OptionsTest, ChoiceTexts) {
         cents.push_back(c.text);
         if (c.startsGroup) centGroups.push_back(c.value);
     }
-    EXPECT_EQ(cents, (std::vector<std::string>{"+50", "+40", "+30", "+20", "+10", "0", "-10", "-20", "-30", "-40",
-                                               "-50"}));
+    EXPECT_EQ(cents,
+              (std::vector<std::string>{"+50", "+40", "+30", "+20", "+10", "0", "-10", "-20", "-30", "-40", "-50"}));
     EXPECT_EQ(centGroups, (std::vector<int>{0, -10}));
     std::vector<int> semitoneGroups;
     for (const OptionChoice& c : options.masterTuneSemitonesChoices) {
@@ -302,8 +298,9 @@ TEST(OptionsTest, DamagedFilesGiveTheDefaults) {
         {"binary after the opening line", "<Grooveloom Options>\n" + binary},
         {"another program's file", "<Grooveloom Session>\nmidiDevice=4\n</Grooveloom Session>\n"},
         {"truncated", "<Grooveloom Opt"},
-        {"garbage values", "<Grooveloom Options>\nmidiChannels=abc\nprecountVolume=xyz\nchordLook=\n"
-                           "midiDevice\n=\n==\n</Grooveloom Options>\n"},
+        {"garbage values",
+         "<Grooveloom Options>\nmidiChannels=abc\nprecountVolume=xyz\nchordLook=\n"
+         "midiDevice\n=\n==\n</Grooveloom Options>\n"},
     };
     TempFolder dir;
     for (const Case& c : cases) {

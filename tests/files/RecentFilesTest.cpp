@@ -64,7 +64,8 @@ TEST(RecentFilesTest, ReadingFilesAsTheyComeAndAsTheyGoWrong) {
     const std::string here = folder.path() + "/";
     const Case cases[] = {
         {"missing file", nullptr, {}},
-        {"bare names live in the config folder", "<Recent Files>\n  song.grs\n/abs/x.grs\n</Recent Files>\n",
+        {"bare names live in the config folder",
+         "<Recent Files>\n  song.grs\n/abs/x.grs\n</Recent Files>\n",
          {here + "song.grs", "/abs/x.grs"}},
         {"empty line stays an entry", "<Recent Files>\n/a\n\n/b\n</Recent Files>\n", {"/a", "", "/b"}},
         {"another file", "<Options>\nx=1\n</Options>\n", {}},

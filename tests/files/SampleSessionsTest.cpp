@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "files/SessionFile.h"
-#include "model/GrCore.h"
 #include "files/format/AtomicFile.h"
+#include "model/GrCore.h"
 
 namespace fs = std::filesystem;
 

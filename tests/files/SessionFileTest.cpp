@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -37,9 +37,7 @@ std::string readAll(const std::string& path) {
 }
 
 // A minimal session file with the given keys in its block.
-std::string sessionWith(const std::string& body) {
-    return "<Grooveloom Session>\n" + body + "</Grooveloom Session>\n";
-}
+std::string sessionWith(const std::string& body) { return "<Grooveloom Session>\n" + body + "</Grooveloom Session>\n"; }
 
 // A session whose pages, sequence, notes and links all hold something.
 void fillSession(GrCore& core) {
@@ -132,6 +130,7 @@ TEST(SessionFileTest, WritesEveryKeyInItsOrder) {
             keys.push_back(line);
         }
     }
+    // clang-format off
     const std::vector<std::string> head = {
         "<Grooveloom Session>", "fileVersion", "volDrums", "mixKick", "mixSnare", "mixHihat", "mixExtra",
         "mixRide", "mixCrash", "mixFxCym", "volBass", "volChords", "mixA", "mixB", "mixC", "style", "bpm", "key",
@@ -139,6 +138,7 @@ TEST(SessionFileTest, WritesEveryKeyInItsOrder) {
         "autoCymbal_nthBar", "cymbalOnPageStart", "rewindStyleInLoops", "restartStyleOnPageChange",
         "rootlessVoicing", "rootlessVoicing_slashChords", "rootlessVoicing_noBass", "drop2Voicing",
         "defaultVoiceLeadingOffset", "<chord page 0>"};
+    // clang-format on
     ASSERT_GT(keys.size(), head.size());
     EXPECT_EQ(std::vector<std::string>(keys.begin(), keys.begin() + static_cast<long>(head.size())), head);
     EXPECT_EQ(lines[1], "fileVersion=2.6");
@@ -150,9 +150,21 @@ TEST(SessionFileTest, WritesEveryKeyInItsOrder) {
         if (key.rfind("<chord page", 0) == 0) pageTags.push_back(key);
     ASSERT_EQ(pageTags.size(), 36u);
     EXPECT_EQ(pageTags[35], "<chord page 35>");
-    const std::vector<std::string> tail = {"</chord page 35>", "<pageSlots>", "i", "i", "i", "</pageSlots>",
-                                           "<sessionNotes>", "i", "i", "</sessionNotes>", "sessionLink0",
-                                           "sessionLink1", "sessionLink2", "sessionLink3", "sessionLink4",
+    const std::vector<std::string> tail = {"</chord page 35>",
+                                           "<pageSlots>",
+                                           "i",
+                                           "i",
+                                           "i",
+                                           "</pageSlots>",
+                                           "<sessionNotes>",
+                                           "i",
+                                           "i",
+                                           "</sessionNotes>",
+                                           "sessionLink0",
+                                           "sessionLink1",
+                                           "sessionLink2",
+                                           "sessionLink3",
+                                           "sessionLink4",
                                            "</Grooveloom Session>"};
     EXPECT_EQ(std::vector<std::string>(keys.end() - static_cast<long>(tail.size()), keys.end()), tail);
     EXPECT_EQ(lines[lines.size() - 5], "sessionLink1=https://example.org/lead-sheet");
@@ -244,8 +256,8 @@ TEST(SessionFileTest, ReadingRulesForOldAndOddFiles) {
     };
     const std::vector<Case> cases = {
         {"no version means 1.1: mode 2 becomes the loop region", "loopMode=2\n", "1.1", 0, true, 120},
-        {"old file: other modes have no loop region", "fileVersion=1.1\nloopMode=1\nloopRegionActive=true\n", "1.1",
-         1, false, 120},
+        {"old file: other modes have no loop region", "fileVersion=1.1\nloopMode=1\nloopRegionActive=true\n", "1.1", 1,
+         false, 120},
         {"empty version means 1.1", "fileVersion=\nloopMode=2\n", "1.1", 0, true, 120},
         {"current version keeps mode 2", "fileVersion=2.6\nloopMode=2\n", "2.6", 2, false, 120},
         {"mode above 2 becomes 2", "fileVersion=2.6\nloopMode=7\nloopRegionActive=true\n", "2.6", 2, true, 120},
@@ -301,8 +313,8 @@ TEST(SessionFileTest, AMissingOrEmptySequencePlaysPageZero) {
 TEST(SessionFileTest, VersionsCompareAsNumbers) {
     // Whether each version counts as newer than the program's own.
     const std::vector<std::pair<std::string, bool>> cases = {
-        {"2.6", false}, {"3.0", true},  {"2.10", true}, {"2.7", true},  {"10.0", true}, {"3", true},
-        {"1.1", false}, {"2", false},   {"", false},    {"abc", false}, {"2.6.1", false}, {"99999999999", true}};
+        {"2.6", false}, {"3.0", true}, {"2.10", true}, {"2.7", true},  {"10.0", true},   {"3", true},
+        {"1.1", false}, {"2", false},  {"", false},    {"abc", false}, {"2.6.1", false}, {"99999999999", true}};
     const long long current = SessionFile::versionValue(SessionFile::currentVersion);
     for (const auto& [text, newer] : cases) {
         SCOPED_TRACE(text);
@@ -426,13 +438,13 @@ TEST(SessionFileTest, ValuesBeyondTheModelsLimitsAreKeptWithinThemOnReading) {
     const std::string small = "-2147483648";
     std::string slots;
     for (int i = 0; i < 900000; ++i) slots += "i=" + std::to_string(i % 40) + "\n";
-    const std::string text = sessionWith(
-        "key=" + big + "\nloopStart=" + small + "\nloopEnd=" + big + "\nfadeOutMode=" + small +
-        "\nautoCymbal_nthBar=" + big + "\n<chord page 0>\n<chords>\nlen=" + big + "\ninversion=" + big +
-        "\n</chords>\n<chords>\nlen=48\n</chords>\n<apoints>\npos=" + big + "\nmDrums=" + big +
-        "\nmBass=-5\ngateChoice=" + small + "\n</apoints>\n<apoints>\npos=" + big +
-        "\n</apoints>\n</chord page 0>\n<chord page 1>\n<chords>\nlen=" + small +
-        "\n</chords>\n</chord page 1>\n<pageSlots>\n" + slots + "</pageSlots>\n");
+    const std::string text =
+        sessionWith("key=" + big + "\nloopStart=" + small + "\nloopEnd=" + big + "\nfadeOutMode=" + small +
+                    "\nautoCymbal_nthBar=" + big + "\n<chord page 0>\n<chords>\nlen=" + big + "\ninversion=" + big +
+                    "\n</chords>\n<chords>\nlen=48\n</chords>\n<apoints>\npos=" + big + "\nmDrums=" + big +
+                    "\nmBass=-5\ngateChoice=" + small + "\n</apoints>\n<apoints>\npos=" + big +
+                    "\n</apoints>\n</chord page 0>\n<chord page 1>\n<chords>\nlen=" + small +
+                    "\n</chords>\n</chord page 1>\n<pageSlots>\n" + slots + "</pageSlots>\n");
     GrCore core;
     std::string version;
     ASSERT_TRUE(SessionFile::readText(core, text, version));
@@ -504,6 +516,7 @@ TEST_F(SessionFlowTest, NoticesForNewerFilesOldWaltzesAndMissingStyles) {
         int style;  // -1: any, -2: the library's first
         std::string version;
     };
+    // clang-format off
     const std::vector<Case> cases = {
         {"newer file", "fileVersion=3.0\nstyle=10\n", {"This file has been created with a higher version (v3.0)"}, 10,
          "2.6"},
@@ -515,6 +528,7 @@ TEST_F(SessionFlowTest, NoticesForNewerFilesOldWaltzesAndMissingStyles) {
         {"old waltz", "style=26\n", {"The session you are opening is saved in 'Waltz' style"}, -1, "1.1"},
         {"missing style", "fileVersion=2.6\nstyle=999\n", {"Music style 999 not found."}, -2, "2.6"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         host.shown.clear();

@@ -71,24 +71,10 @@ TEST(TextConvertTest, ReadingFloatsTriesTheOtherSeparatorThenFallsBackToOne) {
         double expected;
     };
     const Case cases[] = {
-        {"0.5", '.', 0.5},
-        {"0,5", '.', 0.5},
-        {"0,5", ',', 0.5},
-        {"0.5", ',', 0.5},
-        {"  2.25 ", '.', 2.25},
-        {"-3.5", '.', -3.5},
-        {"+3.5", '.', 3.5},
-        {"7", ',', 7.0},
-        {"abc", '.', 1.0},
-        {"", '.', 1.0},
-        {"1.2.3", '.', 1.0},
-        {"1,5.5", '.', 1.0},
-        {"nan", '.', 1.0},
-        {"inf", '.', 1.0},
-        {"0x10", '.', 1.0},
-        {"+-2", '.', 1.0},
-        {"1e999", '.', 1.0},
-        {"12abc", '.', 1.0},
+        {"0.5", '.', 0.5},   {"0,5", '.', 0.5},   {"0,5", ',', 0.5},   {"0.5", ',', 0.5}, {"  2.25 ", '.', 2.25},
+        {"-3.5", '.', -3.5}, {"+3.5", '.', 3.5},  {"7", ',', 7.0},     {"abc", '.', 1.0}, {"", '.', 1.0},
+        {"1.2.3", '.', 1.0}, {"1,5.5", '.', 1.0}, {"nan", '.', 1.0},   {"inf", '.', 1.0}, {"0x10", '.', 1.0},
+        {"+-2", '.', 1.0},   {"1e999", '.', 1.0}, {"12abc", '.', 1.0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "'" << c.text << "' with " << c.separator);
@@ -126,7 +112,7 @@ TEST(TextConvertTest, ReadingBooleansIsTrueOnlyForTrimmedLowerCaseTrue) {
         bool expected;
     };
     const Case cases[] = {
-        {"true", true}, {"  true  ", true}, {"True", false}, {"TRUE", false},
+        {"true", true}, {"  true  ", true}, {"True", false},  {"TRUE", false},
         {"1", false},   {"", false},        {"truex", false}, {"false", false},
     };
     for (const Case& c : cases) {

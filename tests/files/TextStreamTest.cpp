@@ -147,8 +147,7 @@ TEST(TextStreamTest, ReadingEdgeCases) {
         {"first matching line wins", "count=1\ncount=2\n", 1, false, 0.5, "default"},
         {"keys are case-sensitive", "Count=3\n", 7, false, 0.5, "default"},
         {"blank after the key is part of the key", "count =3\n", 7, false, 0.5, "default"},
-        {"a nested key is found when the own key is missing", "<lead>\ncount=9\n</lead>\n", 9, false, 0.5,
-         "default"},
+        {"a nested key is found when the own key is missing", "<lead>\ncount=9\n</lead>\n", 9, false, 0.5, "default"},
         {"lines without = are skipped", "count\nflag=true\n", 7, true, 0.5, "default"},
     };
     for (const Case& c : cases) {
@@ -203,10 +202,12 @@ TEST(TextStreamTest, ListsAndNestedObjects) {
     };
     const Case cases[] = {
         {"two blocks with the same tag are two elements",
-         "<note>\npitch=1\n</note>\n<note>\npitch=2\n</note>\n", {}, 2, 61},
-        {"absent blocks: empty lists, the nested object keeps its values", "count=1\n", {}, 0, 61},
-        {"a block without its closing line is not found", "<lead>\npitch=70\n<numbers>\ni=1\n</numbers>\n", {1}, 0,
+         "<note>\npitch=1\n</note>\n<note>\npitch=2\n</note>\n",
+         {},
+         2,
          61},
+        {"absent blocks: empty lists, the nested object keeps its values", "count=1\n", {}, 0, 61},
+        {"a block without its closing line is not found", "<lead>\npitch=70\n<numbers>\ni=1\n</numbers>\n", {1}, 0, 61},
         {"list lines other than i= are ignored", "<numbers>\ni=4\nj=5\n  i=6\nx\n</numbers>\n", {4, 6}, 0, 61},
         {"a later opening line restarts the block", "<lead>\npitch=1\n<lead>\npitch=2\n</lead>\n", {}, 0, 2},
     };

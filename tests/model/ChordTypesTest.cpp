@@ -121,7 +121,7 @@ TEST(ChordTypesTest, ParseIntervalReadsFlatAndSharpTokensIgnoringBlanks) {
         const char* token;
         int offset;
     } cases[] = {{"1", 0}, {" b3", 3}, {"\t#5 ", 8}, {"b7", 10}, {"7", 11}, {"#4", 6}, {"b5", 6},
-                 {"6", 9}, {"#2", 3}, {"9", 0}, {"", 0}, {"x", 0}, {"b 2", 1}};
+                 {"6", 9}, {"#2", 3},  {"9", 0},     {"", 0},    {"x", 0},  {"b 2", 1}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.token);
         EXPECT_EQ(ChordTypes::parseInterval(c.token), c.offset);
@@ -148,9 +148,8 @@ TEST(ChordTypesTest, MapPatternDegreeBendsThirdFifthAndSixth) {
         int note;
         int type;
         int mapped;
-    } cases[] = {{4, 1, 3},   {9, 1, 10},  {16, 10, 14}, {-8, 5, -9}, {7, 3, 6},  {7, 2, 8},
-                 {9, 6, 11},  {4, 9, 5},   {0, 1, 0},    {2, 1, 2},   {4, 58, 4}, {4, -1, 4},
-                 {-5, 14, -6}, {21, 4, 22}};
+    } cases[] = {{4, 1, 3}, {9, 1, 10}, {16, 10, 14}, {-8, 5, -9}, {7, 3, 6},  {7, 2, 8},    {9, 6, 11},
+                 {4, 9, 5}, {0, 1, 0},  {2, 1, 2},    {4, 58, 4},  {4, -1, 4}, {-5, 14, -6}, {21, 4, 22}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.note) + " over type " + std::to_string(c.type));
         EXPECT_EQ(types.mapPatternDegree(c.note, c.type), c.mapped);

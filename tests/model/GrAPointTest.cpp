@@ -259,15 +259,15 @@ TEST(GrAPointChoicesTest, ListsHoldTheMenuTexts) {
     EXPECT_EQ(toVector(choices.drumModes), (std::vector<std::string>{"Normal", "Break", "Off"}));
     EXPECT_EQ(toVector(choices.bassModes), (std::vector<std::string>{"Normal", "Sustain", "Break", "Off"}));
     EXPECT_EQ(toVector(choices.chordModes), (std::vector<std::string>{"Normal", "Sustain", "Break", "Off"}));
-    EXPECT_EQ(toVector(choices.gateChoices),
-              (std::vector<std::string>{"style's", "-gate 1", "gate 2", "gate 3", "gate 4", "-gate 12", "gate 13",
-                                        "gate 14", "gate 23", "gate 24", "gate 34", "-gate 123", "gate 124",
-                                        "gate 134", "gate 234"}));
-    EXPECT_EQ(toVector(choices.cymbalTypes), (std::vector<std::string>{"Mute", "Crash", "Crash 2", "Splash", "Ride",
-                                                                        "Ride 2", "Ride Bell", "China"}));
-    EXPECT_EQ(toVector(choices.snareSoundChoices),
-              (std::vector<std::string>{"style's", "-snare", "snare 2", "side stick", "sn + clap", "sn 2 + clap",
-                                        "clap"}));
+    EXPECT_EQ(
+        toVector(choices.gateChoices),
+        (std::vector<std::string>{"style's", "-gate 1", "gate 2", "gate 3", "gate 4", "-gate 12", "gate 13", "gate 14",
+                                  "gate 23", "gate 24", "gate 34", "-gate 123", "gate 124", "gate 134", "gate 234"}));
+    EXPECT_EQ(toVector(choices.cymbalTypes),
+              (std::vector<std::string>{"Mute", "Crash", "Crash 2", "Splash", "Ride", "Ride 2", "Ride Bell", "China"}));
+    EXPECT_EQ(
+        toVector(choices.snareSoundChoices),
+        (std::vector<std::string>{"style's", "-snare", "snare 2", "side stick", "sn + clap", "sn 2 + clap", "clap"}));
     EXPECT_EQ(choices.kickChoices.count(), 16);
     EXPECT_EQ(choices.kickChoices.get(7), "1 + 3&");
     EXPECT_EQ(choices.snareChoices.count(), 24);

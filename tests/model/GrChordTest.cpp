@@ -35,8 +35,12 @@ TEST(GrChordTest, ConstructionReducesPitchesAndDetectsSlash) {
         int wantRoot;
         int wantBass;
         bool wantAuto;
-    } cases[] = {{-1, GrChord::noBass, 11, 11, true}, {26, GrChord::noBass, 2, 2, true}, {7, 19, 7, 7, true},
-                 {0, 4, 0, 4, false},                   {-13, -2, 11, 10, false},        {-2000000000, 3, 4, 3, false}};
+    } cases[] = {{-1, GrChord::noBass, 11, 11, true},
+                 {26, GrChord::noBass, 2, 2, true},
+                 {7, 19, 7, 7, true},
+                 {0, 4, 0, 4, false},
+                 {-13, -2, 11, 10, false},
+                 {-2000000000, 3, 4, 3, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.root) + "/" + std::to_string(c.bass));
         const GrChord chord(c.root, 0, 0, c.bass);
@@ -130,12 +134,9 @@ TEST(GrChordTest, ChordTonesChooseRootlessSpellingOnlyWhenAllowed) {
         bool rootlessSlash;
         std::vector<int> tones;
     } cases[] = {
-        {GrChord(0, 29), true, false, {2, 4, 7, 10}},
-        {GrChord(0, 29), false, false, {0, 2, 4, 10}},
-        {GrChord(4, 29, 0, 8), true, false, {4, 6, 8, 14}},
-        {GrChord(4, 29, 0, 8), true, true, {6, 8, 11, 14}},
-        {GrChord(2, 4), true, true, {2, 6, 9, 12}},
-        {GrChord(11, 0), false, false, {11, 15, 18, 23}},
+        {GrChord(0, 29), true, false, {2, 4, 7, 10}},       {GrChord(0, 29), false, false, {0, 2, 4, 10}},
+        {GrChord(4, 29, 0, 8), true, false, {4, 6, 8, 14}}, {GrChord(4, 29, 0, 8), true, true, {6, 8, 11, 14}},
+        {GrChord(2, 4), true, true, {2, 6, 9, 12}},         {GrChord(11, 0), false, false, {11, 15, 18, 23}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.chord.chordName(types, flats()));
@@ -150,8 +151,7 @@ TEST(GrChordTest, ExchangeWritesSevenKeysInOrder) {
     GrChord chord(9, 5, -2, 4, true, 36);
     chord.selected = true;
     const std::string text = saveToText(chord, "c");
-    EXPECT_EQ(text,
-              "<c>\nkey=9\nvariant=5\ninversion=-2\nbass=4\nautoBass=false\nbassOctave=true\nlen=36\n</c>\n");
+    EXPECT_EQ(text, "<c>\nkey=9\nvariant=5\ninversion=-2\nbass=4\nautoBass=false\nbassOctave=true\nlen=36\n</c>\n");
 }
 
 TEST(GrChordTest, ReadingReducesPitchesAndVariantAndKeepsMissingKeys) {

@@ -34,12 +34,12 @@ TEST(GrSessionMixTest, EachDrumKeyPassesTheValueOfItsOwnClass) {
         double GrSessionMix::*field;
     };
     const Case cases[] = {
-        {35, &GrSessionMix::mixKick},   {36, &GrSessionMix::mixKick},   {37, &GrSessionMix::mixSnare},
-        {40, &GrSessionMix::mixSnare},  {42, &GrSessionMix::mixHihat},  {44, &GrSessionMix::mixHihat},
-        {46, &GrSessionMix::mixHihat},  {51, &GrSessionMix::mixRide},   {53, &GrSessionMix::mixRide},
-        {59, &GrSessionMix::mixRide},   {49, &GrSessionMix::mixCrash},  {57, &GrSessionMix::mixCrash},
-        {55, &GrSessionMix::mixFxCym},  {52, &GrSessionMix::mixFxCym},  {56, &GrSessionMix::mixExtra},
-        {41, &GrSessionMix::mixExtra},  {70, &GrSessionMix::mixExtra},
+        {35, &GrSessionMix::mixKick},  {36, &GrSessionMix::mixKick},  {37, &GrSessionMix::mixSnare},
+        {40, &GrSessionMix::mixSnare}, {42, &GrSessionMix::mixHihat}, {44, &GrSessionMix::mixHihat},
+        {46, &GrSessionMix::mixHihat}, {51, &GrSessionMix::mixRide},  {53, &GrSessionMix::mixRide},
+        {59, &GrSessionMix::mixRide},  {49, &GrSessionMix::mixCrash}, {57, &GrSessionMix::mixCrash},
+        {55, &GrSessionMix::mixFxCym}, {52, &GrSessionMix::mixFxCym}, {56, &GrSessionMix::mixExtra},
+        {41, &GrSessionMix::mixExtra}, {70, &GrSessionMix::mixExtra},
     };
     double GrSessionMix::*all[] = {&GrSessionMix::mixKick,  &GrSessionMix::mixSnare, &GrSessionMix::mixHihat,
                                    &GrSessionMix::mixExtra, &GrSessionMix::mixRide,  &GrSessionMix::mixCrash,

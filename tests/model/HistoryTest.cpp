@@ -126,9 +126,7 @@ TEST(HistoryTest, MergingReplacesTheCurrentEntryOfTheSameCategory) {
         {"different label is added",
          {{"Cut chord", false}, {"+/- key shift", true}},
          {"[New session]", "Cut chord", "+/- key shift"}},
-        {"first entry never merges",
-         {{"[New session]", true}},
-         {"[New session]", "[New session]"}},
+        {"first entry never merges", {{"[New session]", true}}, {"[New session]", "[New session]"}},
         {"same label without merge is added",
          {{"+/- key shift", true}, {"+/- key shift", false}},
          {"[New session]", "+/- key shift", "+/- key shift"}},
@@ -156,8 +154,8 @@ TEST(HistoryTest, SameCategorySplitsAtTheFirstColon) {
 TEST(HistoryTest, RollbackPutsBackEveryEntryRecordsOverwroteDuringAHold) {
     struct Case {
         const char* name;
-        int edits;   // entries after "[New session]" before the hold
-        int undos;   // steps undone before the hold (a redo branch)
+        int edits;                                       // entries after "[New session]" before the hold
+        int undos;                                       // steps undone before the hold (a redo branch)
         std::vector<std::pair<std::string, bool>> held;  // recorded during the hold: label, merge
     };
     const std::vector<Case> cases = {
@@ -189,8 +187,7 @@ TEST(HistoryTest, RollbackPutsBackEveryEntryRecordsOverwroteDuringAHold) {
         for (int i = 0; i < history.entryCount(); ++i) EXPECT_EQ(history.entry(i), values[static_cast<std::size_t>(i)]);
         EXPECT_FALSE(history.holding());
         // The ring goes on as before: redo still reaches the newest entry.
-        while (history.redo(present)) {
-        }
+        while (history.redo(present)) {}
         EXPECT_EQ(present, c.edits);
     }
 }

@@ -77,9 +77,15 @@ TEST_F(ChordPreviewTest, HarpStrumsItsNotesTenMillisecondsApart) {
 }
 
 TEST_F(ChordPreviewTest, ChannelVolumeFollowsTheVolumeCurve) {
-    struct Case { double volume; int sound; double master; bool muted; int expected; };
+    struct Case {
+        double volume;
+        int sound;
+        double master;
+        bool muted;
+        int expected;
+    };
     const Case cases[] = {{0.5, 0, 1.0, false, 60}, {1.0, 0, 1.0, false, 80}, {1.0, 1, 1.0, false, 72},
-                          {0.5, 0, 0.5, false, 30}, {0.5, 0, 1.0, true, 0}, {3.0, 0, 1.0, false, 80}};
+                          {0.5, 0, 0.5, false, 30}, {0.5, 0, 1.0, true, 0},   {3.0, 0, 1.0, false, 80}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.volume << " " << c.sound << " " << c.master);
         log->messages.clear();

@@ -60,7 +60,8 @@ public:
     bool start(const std::string& jackd) {
         name_ = "grooveloom-test-" + std::to_string(getpid());
         setenv("JACK_DEFAULT_SERVER", name_.c_str(), 1);
-        std::vector<std::string> args = {jackd, "-n", name_, "--no-realtime", "-d", "dummy", "-r", "48000", "-p", "256"};
+        std::vector<std::string> args = {jackd,   "-n", name_, "--no-realtime", "-d", "dummy", "-r",
+                                         "48000", "-p", "256"};
         std::vector<char*> argv;
         for (std::string& arg : args) argv.push_back(arg.data());
         argv.push_back(nullptr);

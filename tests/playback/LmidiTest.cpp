@@ -25,9 +25,8 @@ TEST_F(LmidiTest, ChannelMessagesAndTheirRangeChecks) {
     midi.sustain(true, 1);
     midi.sustain(false, 1);
     midi.allNotesOff(4);
-    const std::vector<Message> expected = {{0xC2, 24, 0},  {0xB0, 7, 100},  {0xBF, 10, 64},
-                                           {0x99, 60, 90}, {0x99, 60, 0},   {0xB1, 64, 127},
-                                           {0xB1, 64, 0},  {0xB4, 123, 0}};
+    const std::vector<Message> expected = {{0xC2, 24, 0}, {0xB0, 7, 100},  {0xBF, 10, 64}, {0x99, 60, 90},
+                                           {0x99, 60, 0}, {0xB1, 64, 127}, {0xB1, 64, 0},  {0xB4, 123, 0}};
     EXPECT_EQ(sent(), expected);
 
     sent().clear();

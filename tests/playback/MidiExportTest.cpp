@@ -15,12 +15,12 @@
 #include "model/ChordTypes.h"
 #include "model/GrAPoint.h"
 #include "model/GrCore.h"
+#include "platform/audio/WavRenderer.h"
 #include "playback/Accompaniment.h"
 #include "playback/ChordPreview.h"
 #include "playback/Lmidi.h"
 #include "playback/NoteVisualizer.h"
 #include "playback/StepControl.h"
-#include "platform/audio/WavRenderer.h"
 #include "styles/ChordVoicing.h"
 #include "styles/Instrument.h"
 #include "styles/StyleFile.h"
@@ -259,8 +259,9 @@ TEST_F(MidiExportTest, TheBuiltInSynthesizerRendersAWavThatDoesNotClip) {
     const std::string path = folder + "/song.wav";
     MidiExportSettings settings = plain();
     std::string error;
-    ASSERT_TRUE(exporter.render(settings, [&](const RenderedSong& song) { return renderSongToWav(path, song, &error); }))
-        << error;
+    ASSERT_TRUE(exporter.render(settings, [&](const RenderedSong& song) {
+        return renderSongToWav(path, song, &error);
+    })) << error;
     std::string header(44, '\0');
     std::ifstream(path, std::ios::binary).read(header.data(), 44);
     EXPECT_EQ(header.substr(0, 4), "RIFF");
@@ -272,7 +273,7 @@ TEST_F(MidiExportTest, TheBuiltInSynthesizerRendersAWavThatDoesNotClip) {
     double rms = 0;
     std::sscanf(stat.substr(stat.find("Maximum amplitude:")).c_str(), "Maximum amplitude: %lf", &maximum);
     std::sscanf(stat.substr(stat.find("RMS     amplitude:")).c_str(), "RMS     amplitude: %lf", &rms);
-    EXPECT_GT(rms, 0.01) << stat;  // it sounds
+    EXPECT_GT(rms, 0.01) << stat;      // it sounds
     EXPECT_LT(maximum, 0.95) << stat;  // and does not clip
     EXPECT_EQ(stat.find("clipped"), std::string::npos) << stat;
     // Two bars at 120 BPM (the last note ends an eighth of a step early) and

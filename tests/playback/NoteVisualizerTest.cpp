@@ -67,9 +67,14 @@ TEST_F(NoteVisualizerTest, SplitViewSeparatesBassAndChordStrikes) {
     visualizer.strike(40, true);
     visualizer.strike(64, false);
     const NoteVisualizerView stopped;
-    struct Case { int key; bool split; bool bassSide; double expected; };
+    struct Case {
+        int key;
+        bool split;
+        bool bassSide;
+        double expected;
+    };
     const Case cases[] = {
-        {40, false, false, 1.0}, {40, true, true, 1.0}, {40, true, false, 0.0},
+        {40, false, false, 1.0}, {40, true, true, 1.0},  {40, true, false, 0.0},
         {64, false, false, 1.0}, {64, true, false, 1.0}, {64, true, true, 0.0},
     };
     for (const Case& c : cases) {

@@ -89,8 +89,8 @@ struct PlaybackRig {
     StyleFile style;
     ChordPreview preview{midi, core, voicing, style, visualizer, options, clock};
     ManualHost host{clock};
-    StepControl transport{core,  activePoint, band, [this] { return options.precountSettings(); }, clock, visualizer,
-                          preview, [this] { host.waitPass(); }};
+    StepControl transport{core,  activePoint, band,    [this] { return options.precountSettings(); },
+                          clock, visualizer,  preview, [this] { host.waitPass(); }};
 
     PlaybackRig() {
         host.transport = &transport;

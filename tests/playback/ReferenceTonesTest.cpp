@@ -4,10 +4,10 @@
 
 #include <fstream>
 
-#include "tests/files/TempFolder.h"
 #include "files/Options.h"
 #include "model/GrCore.h"
 #include "playback/Lmidi.h"
+#include "tests/files/TempFolder.h"
 #include "tests/playback/RecordingMidiDevice.h"
 
 namespace {
@@ -67,9 +67,9 @@ TEST_F(ReferenceTonesTest, KeysOfEveryToneAndTheSilentOne) {
         int custom;
         int key;
     };
-    const Case cases[] = {{0, false, 12, 64}, {1, false, 12, 59}, {2, false, 12, 55}, {3, false, 12, 50},
-                          {4, false, 12, 45}, {5, true, 12, 52},  {6, false, 0, 36},  {6, true, 33, 81},
-                          {7, false, 12, -1}};
+    const Case cases[] = {{0, false, 12, 64}, {1, false, 12, 59}, {2, false, 12, 55},
+                          {3, false, 12, 50}, {4, false, 12, 45}, {5, true, 12, 52},
+                          {6, false, 0, 36},  {6, true, 33, 81},  {7, false, 12, -1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tone);
         tones.actualTone = c.tone;

@@ -119,7 +119,12 @@ TEST_F(SequencerTest, LoopRegionTakesEffectOnlyBeforeItsEnd) {
     rig.core.loopStart = 4;
     rig.core.loopEnd = 7;
     rig.core.loopRegionActive = true;
-    struct Case { const char* name; LoopMode mode; int start; std::vector<int> expected; };
+    struct Case {
+        const char* name;
+        LoopMode mode;
+        int start;
+        std::vector<int> expected;
+    };
     const Case cases[] = {
         {"from the start", LoopMode::RepeatAll, 0, concat({range(0, 128), range(64, 128), range(64, 70)})},
         {"after the loop", LoopMode::RepeatAll, 160, concat({range(160, 256), range(0, 128), range(64, 70)})},
@@ -156,7 +161,10 @@ TEST_F(SequencerTest, FadeOutByBarsFallsLinearlyOverTheLastBarsAndRecoversAfterT
 }
 
 TEST_F(SequencerTest, FadeLengthsByMode) {
-    struct Case { int mode; int expected; };
+    struct Case {
+        int mode;
+        int expected;
+    };
     const Case cases[] = {{0, 0}, {-4, 64}, {10, 10 * 4 * 120 / 60}, {10000, 0}, {-40, 256}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode);
@@ -211,7 +219,11 @@ TEST_F(SequencerTest, ArrangingPointsReachedOnABeatTakeOver) {
 }
 
 TEST_F(SequencerTest, BrokenSessionsPlayWithoutHanging) {
-    struct Case { const char* name; std::function<void(GrCore&)> damage; };
+    struct Case {
+        const char* name;
+        std::function<void(GrCore&)> damage;
+    };
+    // clang-format off
     const Case cases[] = {
         {"missing pages", [](GrCore& core) { core.pageSequence.add(99); core.pageSequence.add(-5); }},
         {"loop beyond the song", [](GrCore& core) { core.loopStart = 40; core.loopEnd = 50; core.loopRegionActive = true; }},
@@ -219,6 +231,7 @@ TEST_F(SequencerTest, BrokenSessionsPlayWithoutHanging) {
         {"empty pages", [](GrCore& core) { for (GrPage& page : core.pages) page.clear(); }},
         {"playing slot outside", [](GrCore& core) { core.playingSlot = 77; }},
     };
+    // clang-format on
     for (int mode = 0; mode < 3; ++mode) {
         for (const Case& c : cases) {
             SCOPED_TRACE(testing::Message() << c.name << " mode " << mode);

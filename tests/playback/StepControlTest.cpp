@@ -182,8 +182,15 @@ TEST_F(StepControlTest, TwoBarPrecountClicksEightTimesHalfASecondApart) {
 }
 
 TEST_F(StepControlTest, PrecountLengthFollowsTheMetreAndWaitsFirst) {
-    struct Case { int mode; int stepsPerBar; int wait; int clicks; std::uint32_t ms; };
-    const Case cases[] = {{1, 16, -1, 4, 2000}, {1, 12, -1, 3, 1500}, {2, 12, 1, 6, 500 + 3000}, {1, 16, 3, 4, 2000 + 2000}};
+    struct Case {
+        int mode;
+        int stepsPerBar;
+        int wait;
+        int clicks;
+        std::uint32_t ms;
+    };
+    const Case cases[] = {
+        {1, 16, -1, 4, 2000}, {1, 12, -1, 3, 1500}, {2, 12, 1, 6, 500 + 3000}, {1, 16, 3, 4, 2000 + 2000}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "mode " << c.mode << " bar " << c.stepsPerBar << " wait " << c.wait);
         PlaybackRig r;

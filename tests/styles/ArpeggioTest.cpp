@@ -47,7 +47,7 @@ TEST(ArpeggioTest, BassRootGuardReplacesALoneFifthAfterAChordChange) {
     StyleTrack& bass = pitchedTrack(band, 1, 1, StyleTrack::On, {note(55, 0), note(55, 4)}, 8);
     bass.fillBassNotes = 0;
     band.applyStyle();
-    band.setChord(GrChord{7, 0});  // G
+    band.setChord(GrChord{7, 0});                                          // G
     EXPECT_EQ(RenderHarness::keysOf(band.step(true, true), 1), Keys{43});  // the root G instead of the fifth
     for (int i = 1; i < 4; ++i) band.step();
     EXPECT_EQ(RenderHarness::keysOf(band.step(), 1), Keys{50});  // later steps play the fifth D
@@ -232,8 +232,8 @@ TEST(ArpeggioTest, GateChoicesOpenTheirBeats) {
     };
     const Case cases[] = {
         {0, {true, true, true, true}},   {1, {true, false, false, false}}, {4, {false, false, false, true}},
-        {6, {true, false, true, false}}, {9, {false, true, false, true}}, {10, {false, false, true, true}}, {13, {true, false, true, true}},
-        {14, {false, true, true, true}},
+        {6, {true, false, true, false}}, {9, {false, true, false, true}},  {10, {false, false, true, true}},
+        {13, {true, false, true, true}}, {14, {false, true, true, true}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.choice);

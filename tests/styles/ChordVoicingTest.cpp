@@ -83,7 +83,7 @@ TEST_F(ChordVoicingTest, BassNotesFollowRootSlashAndOctave) {
 }
 
 TEST_F(ChordVoicingTest, MappedChordNotesBendToTheChordQuality) {
-    refresh(GrChord{9, 5});  // Am7
+    refresh(GrChord{9, 5});                      // Am7
     EXPECT_EQ(voicing.mappedChordNote(64), 60);  // E -> C (minor third of A)
     EXPECT_EQ(voicing.mappedChordNote(69), 67);  // A -> G (seventh)
     EXPECT_EQ(voicing.mappedChordNote(60), 57);

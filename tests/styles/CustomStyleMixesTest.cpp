@@ -94,9 +94,7 @@ TEST_F(CustomStyleMixesTest, DeletingTheLastMixRemovesTheFile) {
 
 TEST_F(CustomStyleMixesTest, DamagedFilesGiveAnEmptyList) {
     const std::string cases[] = {
-        "",
-        "<Something Else>\n<Mix>\nforStyle=3\n</Mix>\n</Something Else>\n",
-        std::string("\0\xff\xfe<Mix>", 8),
+        "", "<Something Else>\n<Mix>\nforStyle=3\n</Mix>\n</Something Else>\n", std::string("\0\xff\xfe<Mix>", 8),
         "<Grooveloom Custom Style Mixes>\n<Mix>\nforStyle=3\n",  // truncated
     };
     for (const std::string& text : cases) {

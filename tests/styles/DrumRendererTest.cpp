@@ -95,7 +95,7 @@ TEST(DrumRendererTest, KickVariationsHitTheirSixteenthsWithAccents) {
         {1, {{0, 100}}},
         {5, {{0, 100}, {8, 100}}},
         {7, {{0, 100}, {10, 100}}},
-        {10, {{0, 100}, {8, 100}, {10, 85}}},         // rock: A(c)
+        {10, {{0, 100}, {8, 100}, {10, 85}}},          // rock: A(c)
         {12, {{0, 100}, {3, 70}, {6, 85}, {10, 85}}},  // alt 2
     };
     for (const Case& c : cases) {
@@ -166,11 +166,11 @@ TEST(DrumRendererTest, HihatVariationsPlayTheirKeys) {
         std::vector<HeardNote> firstBeat;  // steps 0-3 together
     };
     const Case cases[] = {
-        {14, {{0, 42, 100}, {0, 46, 77}}},                // "open"
-        {15, {{0, 51, 100}, {0, 44, 75}}},                // "ride"
-        {19, {{0, 51, 100}, {0, 51, 77}, {0, 44, 75}}},   // "rides"
-        {20, {{0, 51, 100}, {0, 59, 77}, {0, 44, 75}}},   // "two rides"
-        {8, {{0, 42, 100}, {0, 42, 55}}},                 // "pairs": h on even, 55% on odd
+        {14, {{0, 42, 100}, {0, 46, 77}}},               // "open"
+        {15, {{0, 51, 100}, {0, 44, 75}}},               // "ride"
+        {19, {{0, 51, 100}, {0, 51, 77}, {0, 44, 75}}},  // "rides"
+        {20, {{0, 51, 100}, {0, 59, 77}, {0, 44, 75}}},  // "two rides"
+        {8, {{0, 42, 100}, {0, 42, 55}}},                // "pairs": h on even, 55% on odd
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.choice);

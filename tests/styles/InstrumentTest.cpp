@@ -281,11 +281,20 @@ TEST_F(InstrumentTest, ANoteThatCannotSoundIsNotScheduledAndSendsNoNoteOff) {
         int sent;  // the note-on velocity, 0 when nothing is scheduled
     };
     const Case cases[] = {
-        {3, 60, 0, 0.5, 0},      {3, 60, -40, 0.5, 0},   {3, 60, 1, 0.5, 1},      {3, 60, 127, 0.5, 127},
-        {3, 60, 128, 0.5, 127},  {3, 60, 100000, 0.5, 127}, {3, -1, 100, 0.5, 0},  {3, 128, 100, 0.5, 0},
+        {3, 60, 0, 0.5, 0},
+        {3, 60, -40, 0.5, 0},
+        {3, 60, 1, 0.5, 1},
+        {3, 60, 127, 0.5, 127},
+        {3, 60, 128, 0.5, 127},
+        {3, 60, 100000, 0.5, 127},
+        {3, -1, 100, 0.5, 0},
+        {3, 128, 100, 0.5, 0},
         // On the drum channel the mix itself keeps a velocity within 1..127
         // unless the class is muted.
-        {kDrums, 60, 0, 0.5, 1}, {kDrums, 60, 300, 0.5, 127}, {kDrums, 36, 0, 1.0, 104}, {kDrums, 36, 127, 0.0, 0},
+        {kDrums, 60, 0, 0.5, 1},
+        {kDrums, 60, 300, 0.5, 127},
+        {kDrums, 36, 0, 1.0, 104},
+        {kDrums, 36, 127, 0.0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "channel " << c.channel << " key " << c.key << " velocity " << c.velocity);

@@ -11,8 +11,8 @@
 #include "styles/ChordVoicing.h"
 #include "styles/Instrument.h"
 #include "styles/LevelApplier.h"
-#include "tests/styles/RecordingChannelOutput.h"
 #include "styles/StyleFile.h"
+#include "tests/styles/RecordingChannelOutput.h"
 
 /// A note-on heard during one step.
 struct HeardNote {
@@ -57,8 +57,8 @@ public:
     /// Makes `chord` the sounding chord and refreshes the voicing.
     void setChord(const GrChord& chord) {
         core.currentChord = chord;
-        voicing.refresh(chord, VoicingSwitches{core.rootlessVoicing, core.rootlessVoicing_slashChords, core.drop2Voicing},
-                        style);
+        voicing.refresh(
+            chord, VoicingSwitches{core.rootlessVoicing, core.rootlessVoicing_slashChords, core.drop2Voicing}, style);
     }
 
     /// Rewinds every renderer and the step counters, as a locate does.

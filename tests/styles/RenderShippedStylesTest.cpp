@@ -110,15 +110,16 @@ TEST(RenderShippedStylesTest, EveryStyleRendersTwoBarsInEveryMode) {
                 const std::vector<HeardNote> heard = band.step(starts, starts, pointStarts, pointStarts, last);
                 const std::set<int> classes = pitchClasses(current->chord, band.types);
                 for (const HeardNote& note : heard) {
-                    SCOPED_TRACE("step " + std::to_string(step) + " track " + std::to_string(note.track) +
-                                 " key " + std::to_string(note.key));
+                    SCOPED_TRACE("step " + std::to_string(step) + " track " + std::to_string(note.track) + " key " +
+                                 std::to_string(note.key));
                     EXPECT_GE(note.velocity, 1);
                     EXPECT_LE(note.velocity, 127);
                     const StyleTrack& track = band.style.tracks.get(note.track);
                     if (note.track == 0) {
                         if (step < bar) ++drumNotesFirstBar;
                         if (step >= bar) drumKeysInSecondBar.insert(note.key);
-                        if (step > bar && arrangement.drums != DrumMode::Normal) ADD_FAILURE() << "drums after a break or off";
+                        if (step > bar && arrangement.drums != DrumMode::Normal)
+                            ADD_FAILURE() << "drums after a break or off";
                         continue;
                     }
                     if (step < bar) ++pitchedNotesFirstBar;

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 #include "files/format/AtomicFile.h"
 
@@ -176,10 +176,8 @@ TEST(StyleFileTest, LayersFollowTheModeWhenNotGiven) {
     };
     const Case cases[] = {
         {0, StyleTrack::On, StyleTrack::NoLayer},  // the layer comes from the mode written, 0
-        {1, StyleTrack::Hit, StyleTrack::LayerA},
-        {2, StyleTrack::On, StyleTrack::LayerB},
-        {3, StyleTrack::Sus, StyleTrack::LayerC},
-        {4, StyleTrack::Inf, StyleTrack::LayerA},
+        {1, StyleTrack::Hit, StyleTrack::LayerA},  {2, StyleTrack::On, StyleTrack::LayerB},
+        {3, StyleTrack::Sus, StyleTrack::LayerC},  {4, StyleTrack::Inf, StyleTrack::LayerA},
         {5, StyleTrack::On, StyleTrack::LayerC},  // an explicit layer wins
         {6, StyleTrack::Off, StyleTrack::NoLayer},
     };
@@ -208,9 +206,10 @@ TEST(StyleFileTest, GridTempoAndStrumHeightAreBroughtIntoRange) {
     EXPECT_EQ(style.tracks.get(6).arp.strumHeight, 0);
 
     StyleFile zeroGrid;
-    EXPECT_FALSE(zeroGrid.loadFromString("<Grooveloom Style File>\nstepsPerBeat=0\nstepsPerBar=-16\n"
-                                         "</Grooveloom Style File>\n",
-                                         3));
+    EXPECT_FALSE(
+        zeroGrid.loadFromString("<Grooveloom Style File>\nstepsPerBeat=0\nstepsPerBar=-16\n"
+                                "</Grooveloom Style File>\n",
+                                3));
     EXPECT_EQ(zeroGrid.stepsPerBeat, 4);
     EXPECT_EQ(zeroGrid.stepsPerBar, 16);
 }
@@ -241,8 +240,9 @@ TEST(StyleFileTest, UnreadableFilesGiveTheSilentDefaultStyle) {
         const std::string filler(1 << 16, 'x');
         for (std::size_t written = 0; written <= StyleFile::maxFileBytes; written += filler.size()) huge << filler;
     }
-    const std::string paths[] = {folder.file("empty.gms"), folder.file("blank_after_tag.gms"), folder.file("huge.gms"),
-                                 folder.file("missing.gms"), fixture("binary.gms"), folder.file("")};
+    const std::string paths[] = {folder.file("empty.gms"), folder.file("blank_after_tag.gms"),
+                                 folder.file("huge.gms"),  folder.file("missing.gms"),
+                                 fixture("binary.gms"),    folder.file("")};
     for (const std::string& path : paths) {
         SCOPED_TRACE(path);
         StyleFile style;
@@ -302,8 +302,8 @@ TEST(StyleFileTest, OutOfRangeNumbersAreKeptWithinTheirRanges) {
 TEST(StyleFileTest, OnlyTheGridsOfTheFormatAreAccepted) {
     for (int beat = 1; beat <= 9; ++beat) {
         for (int beats : {2, 3, 4, 5}) {
-            const bool valid = (beat == 2 || beat == 3 || beat == 4 || beat == 6 || beat == 8) && beats >= 3 &&
-                               beats <= 4;
+            const bool valid =
+                (beat == 2 || beat == 3 || beat == 4 || beat == 6 || beat == 8) && beats >= 3 && beats <= 4;
             SCOPED_TRACE(testing::Message() << beat << " steps per beat, " << beats << " beats");
             StyleFile style;
             EXPECT_EQ(style.loadFromString("<Grooveloom Style File>\nstepsPerBeat=" + std::to_string(beat) +
@@ -379,7 +379,7 @@ TEST(StyleFileTest, BreakHitsOfNewAndOldDrumSets) {
     arp.notes.add(note(46, 90, 6));
     arp.notes.add(note(42, 60, 2));
     arp.notes.add(note(42, 75, 10));
-    arp.notes.add(note(54, 50, 0));  // tambourine on the downbeat: other percussion
+    arp.notes.add(note(54, 50, 0));   // tambourine on the downbeat: other percussion
     arp.notes.add(note(49, 110, 0));  // crash: a cymbal, never a break hit
     arp.notes.add(note(56, 40, 4));   // other percussion, but not at position 0
     arp.notes.add(note(53, 70, 0));
@@ -399,8 +399,9 @@ TEST(StyleFileTest, BreakHitsOfNewAndOldDrumSets) {
 }
 
 TEST(StyleFileTest, StyleNumberChoosesTheDrumSet) {
-    const std::string text = "<Grooveloom Style File>\n<tracks>\ntype=0\n<arp>\n42;60;4;1\n46;90;9;1\n36;100;0;1\n"
-                             "</arp>\n</tracks>\n</Grooveloom Style File>\n";
+    const std::string text =
+        "<Grooveloom Style File>\n<tracks>\ntype=0\n<arp>\n42;60;4;1\n46;90;9;1\n36;100;0;1\n"
+        "</arp>\n</tracks>\n</Grooveloom Style File>\n";
     const StyleFile newSet = loadText(text, 320);
     ASSERT_EQ(newSet.tracks.get(0).arp.breakHits.count(), 2);
     EXPECT_EQ(newSet.tracks.get(0).arp.breakHits.get(1), note(42, 90, 0, 0.5));
@@ -483,7 +484,7 @@ TEST(StyleFileTest, NoteOverlap) {
     };
     const Case cases[] = {
         {note(60, 80, 0, 2), note(60, 80, 1, 1), true},
-        {note(60, 80, 0, 2), note(60, 80, 2, 1), false},      // starts where the other ends
+        {note(60, 80, 0, 2), note(60, 80, 2, 1), false},       // starts where the other ends
         {note(60, 80, 0, 2.0005), note(60, 80, 2, 1), false},  // within the margin
         {note(60, 80, 0, 2.01), note(60, 80, 2, 1), true},
         {note(60, 80, 0, 2), note(62, 80, 1, 1), false},  // another key

@@ -182,7 +182,7 @@ TEST(StyleLibraryContentTest, EightBarsOverATestProgressionStayInTheirRegisters)
     // Major, minor, dominant seventh and slash chords, with ninths and a
     // diminished chord, changing every two beats.
     const std::array<GrChord, 8> progression = {
-        GrChord{0, 0}, GrChord{9, 1}, GrChord{7, 4}, GrChord{0, 0, 0, 4},
+        GrChord{0, 0}, GrChord{9, 1},  GrChord{7, 4},   GrChord{0, 0, 0, 4},
         GrChord{5, 6}, GrChord{2, 30}, GrChord{11, 15}, GrChord{10, 0, 0, 0},
     };
     for (int i = 0; i < styles.count(); ++i) {
@@ -406,21 +406,24 @@ std::set<int> chordPitches(const ChordTypes& types, const GrChord& chord) {
 /// minors, half-diminished, diminished and slash chords, held chords and
 /// changes on beat 3.
 std::vector<TimedChord> measuringProgression(bool threeFour) {
+    // clang-format off
     enum { maj = 0, m = 1, dom7 = 4, m7 = 5, M7 = 6, m6 = 8, sus = 9, m7b5 = 14, o7 = 15, b9 = 24, alt = 26,
            m9 = 30, nine = 29, thirteen = 35 };
+    // clang-format on
     if (threeFour) {
-        return {{GrChord{7, maj}, 6}, {GrChord{0, maj}, 3}, {GrChord{4, m}, 3},       {GrChord{9, dom7}, 3},
-                {GrChord{2, dom7}, 6}, {GrChord{5, M7}, 3},  {GrChord{9, m7b5}, 3},   {GrChord{2, b9}, 3},
+        return {{GrChord{7, maj}, 6},  {GrChord{0, maj}, 3},  {GrChord{4, m}, 3},         {GrChord{9, dom7}, 3},
+                {GrChord{2, dom7}, 6}, {GrChord{5, M7}, 3},   {GrChord{9, m7b5}, 3},      {GrChord{2, b9}, 3},
                 {GrChord{7, m7}, 3},   {GrChord{0, dom7}, 3}, {GrChord{5, maj, 0, 9}, 3}, {GrChord{10, m6}, 3},
                 {GrChord{1, o7}, 3},   {GrChord{0, dom7}, 3}};
     }
-    return {{GrChord{0, maj}, 4},   {GrChord{7, maj, 0, 11}, 4}, {GrChord{9, m}, 4},   {GrChord{5, maj}, 4},
-            {GrChord{2, m7}, 2},    {GrChord{7, dom7}, 2},       {GrChord{0, maj}, 8}, {GrChord{0, dom7}, 4},
-            {GrChord{5, dom7}, 4},  {GrChord{9, dom7}, 2},       {GrChord{2, m7}, 2},  {GrChord{0, m9}, 4},
-            {GrChord{5, m7}, 4},    {GrChord{0, m7}, 8},         {GrChord{2, m7b5}, 2}, {GrChord{7, alt}, 2},
-            {GrChord{4, m7b5}, 4},  {GrChord{9, b9}, 4},         {GrChord{2, m7, 0, 0}, 4}, {GrChord{11, m7b5}, 4},
-            {GrChord{2, nine, 0, 6}, 4}, {GrChord{7, sus}, 2},   {GrChord{7, thirteen}, 2}, {GrChord{0, M7, 0, 4}, 4},
-            {GrChord{3, o7}, 4},    {GrChord{0, maj}, 4}};
+    return {
+        {GrChord{0, maj}, 4},        {GrChord{7, maj, 0, 11}, 4}, {GrChord{9, m}, 4},        {GrChord{5, maj}, 4},
+        {GrChord{2, m7}, 2},         {GrChord{7, dom7}, 2},       {GrChord{0, maj}, 8},      {GrChord{0, dom7}, 4},
+        {GrChord{5, dom7}, 4},       {GrChord{9, dom7}, 2},       {GrChord{2, m7}, 2},       {GrChord{0, m9}, 4},
+        {GrChord{5, m7}, 4},         {GrChord{0, m7}, 8},         {GrChord{2, m7b5}, 2},     {GrChord{7, alt}, 2},
+        {GrChord{4, m7b5}, 4},       {GrChord{9, b9}, 4},         {GrChord{2, m7, 0, 0}, 4}, {GrChord{11, m7b5}, 4},
+        {GrChord{2, nine, 0, 6}, 4}, {GrChord{7, sus}, 2},        {GrChord{7, thirteen}, 2}, {GrChord{0, M7, 0, 4}, 4},
+        {GrChord{3, o7}, 4},         {GrChord{0, maj}, 4}};
 }
 
 bool isBandStyle(const StyleFile& style) { return style.category != StyleFile::Training; }
@@ -476,7 +479,8 @@ TEST(StyleLibraryContentTest, DrumsPlayPhrasesRatherThanOneBarLoops) {
             const int start = bar * style.stepsPerBar % std::max(drums.length, 1);
             std::vector<std::pair<int, int>> content;
             for (const StyleNote& note : drums.notes) {
-                if (note.pos >= start && note.pos < start + style.stepsPerBar) content.emplace_back(note.key, note.pos - start);
+                if (note.pos >= start && note.pos < start + style.stepsPerBar)
+                    content.emplace_back(note.key, note.pos - start);
             }
             std::sort(content.begin(), content.end());
             bars.insert(content);
@@ -543,7 +547,8 @@ TEST(StyleLibraryContentTest, CompsChangeInThePhrasesLastBar) {
         if (!isBandStyle(style) || style.tracks.get(0).arp.length < 4 * style.stepsPerBar) continue;
         for (const StyleTrack* track : playing(style)) {
             if (track->abc != StyleTrack::LayerB ||
-                (track->type != StyleTrack::MappedChords && track->type != StyleTrack::VoicedChords)) continue;
+                (track->type != StyleTrack::MappedChords && track->type != StyleTrack::VoicedChords))
+                continue;
             SCOPED_TRACE(style.name);
             const StyleArp& comp = track->arp;
             std::vector<std::vector<std::pair<int, int>>> bars;
@@ -551,7 +556,8 @@ TEST(StyleLibraryContentTest, CompsChangeInThePhrasesLastBar) {
                 const int start = bar * style.stepsPerBar % std::max(comp.length, 1);
                 std::vector<std::pair<int, int>> content;
                 for (const StyleNote& note : comp.notes) {
-                    if (note.pos >= start && note.pos < start + style.stepsPerBar) content.emplace_back(note.key, note.pos - start);
+                    if (note.pos >= start && note.pos < start + style.stepsPerBar)
+                        content.emplace_back(note.key, note.pos - start);
                 }
                 std::sort(content.begin(), content.end());
                 bars.push_back(content);

@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -17,8 +17,8 @@ class StyleFolder {
 public:
     StyleFolder() {
         static int counter = 0;
-        path_ = fs::temp_directory_path() /
-                ("gl-styles-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
+        path_ =
+            fs::temp_directory_path() / ("gl-styles-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
         fs::create_directories(path_);
     }
     ~StyleFolder() {
@@ -203,10 +203,17 @@ TEST(StylesTest, TimeSignatureRanksAndLabels) {
         const char* shortLabel;
     };
     const Case cases[] = {
-        {4, 16, 0, "4/4", ""},         {3, 12, 1, "4/4 T", "T"},     {6, 24, 2, "4/4 16T", "16T"},
-        {4, 12, 10, "3/4", "3/4"},     {3, 9, 11, "3/4 T", "3/4 T"}, {6, 18, 12, "3/4 16T", "3/4 16T"},
-        {8, 32, 0, "4/4", ""},         {2, 6, 10, "3/4", "3/4"},     {4, 20, 0, "", ""},
-        {5, 20, 0, "", ""},            {1, 4, 0, "", ""},
+        {4, 16, 0, "4/4", ""},
+        {3, 12, 1, "4/4 T", "T"},
+        {6, 24, 2, "4/4 16T", "16T"},
+        {4, 12, 10, "3/4", "3/4"},
+        {3, 9, 11, "3/4 T", "3/4 T"},
+        {6, 18, 12, "3/4 16T", "3/4 16T"},
+        {8, 32, 0, "4/4", ""},
+        {2, 6, 10, "3/4", "3/4"},
+        {4, 20, 0, "", ""},
+        {5, 20, 0, "", ""},
+        {1, 4, 0, "", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.beat) + "/" + std::to_string(c.bar));

@@ -33,12 +33,12 @@ TEST(ImageTablesTest, TintValues) {
         TintTable table;
         int a, v, expected;
     };
-    for (const Case c : {Case{TintTable::Multiply, 255, 128, 128}, Case{TintTable::Multiply, 0, 255, 0},
-                         Case{TintTable::SoftMultiply, 200, 255, 200}, Case{TintTable::SoftMultiply, 255, 64, 127},
-                         Case{TintTable::Contrast, 0, 255, 255}, Case{TintTable::Contrast, 255, 0, 0},
-                         Case{TintTable::Glow, 255, 216, 255}, Case{TintTable::Glow, 100, 100, 46},
-                         Case{TintTable::Glow, 0, 255, 0}, Case{TintTable::StrongGlow, 255, 230, 255},
-                         Case{TintTable::StrongGlow, 200, 100, 156}}) {
+    for (const Case c :
+         {Case{TintTable::Multiply, 255, 128, 128}, Case{TintTable::Multiply, 0, 255, 0},
+          Case{TintTable::SoftMultiply, 200, 255, 200}, Case{TintTable::SoftMultiply, 255, 64, 127},
+          Case{TintTable::Contrast, 0, 255, 255}, Case{TintTable::Contrast, 255, 0, 0},
+          Case{TintTable::Glow, 255, 216, 255}, Case{TintTable::Glow, 100, 100, 46}, Case{TintTable::Glow, 0, 255, 0},
+          Case{TintTable::StrongGlow, 255, 230, 255}, Case{TintTable::StrongGlow, 200, 100, 156}}) {
         SCOPED_TRACE(testing::Message() << static_cast<int>(c.table) << " a=" << c.a << " v=" << c.v);
         EXPECT_EQ(t.tint(c.table, c.a, c.v), c.expected);
     }

@@ -120,9 +120,9 @@ TEST_F(ControlHostTest, DoubleClickNeedsTheSecondPressWithinHalfASecondNearby) {
         bool isDouble;
     };
     const Case cases[] = {
-        {"quick", 200, 0, MouseButton::Left, true},          {"at the limit", 500, 0, MouseButton::Left, true},
-        {"too slow", 501, 0, MouseButton::Left, false},      {"moved", 100, 5, MouseButton::Left, false},
-        {"within slop", 100, 4, MouseButton::Left, true},    {"other button", 100, 0, MouseButton::Right, false},
+        {"quick", 200, 0, MouseButton::Left, true},       {"at the limit", 500, 0, MouseButton::Left, true},
+        {"too slow", 501, 0, MouseButton::Left, false},   {"moved", 100, 5, MouseButton::Left, false},
+        {"within slop", 100, 4, MouseButton::Left, true}, {"other button", 100, 0, MouseButton::Right, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

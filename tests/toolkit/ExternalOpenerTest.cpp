@@ -38,7 +38,10 @@ TEST(ExternalOpenerTest, OpenersAnswerAsTheDesktopReports) {
     const std::string pdf = folder.file("chart.pdf");
     using O = ExternalOpener::Outcome;
     const std::vector<Case> cases = {
-        {"xdg-open opens", {{"xdg-open", "/usr/bin/xdg-open"}, {"gio", "/usr/bin/gio"}}, 0, O::opened,
+        {"xdg-open opens",
+         {{"xdg-open", "/usr/bin/xdg-open"}, {"gio", "/usr/bin/gio"}},
+         0,
+         O::opened,
          {"/usr/bin/xdg-open", pdf}},
         {"gio open when xdg-open is missing", {{"gio", "/usr/bin/gio"}}, 0, O::opened, {"/usr/bin/gio", "open", pdf}},
         {"xdg-open's missing file", {{"xdg-open", "/x/xdg-open"}}, 2, O::notFound, {"/x/xdg-open", pdf}},
@@ -55,8 +58,8 @@ TEST(ExternalOpenerTest, OpenersAnswerAsTheDesktopReports) {
         rig.launcher.script.pollsBeforeEnd = 2;
         const auto result = rig.opener.open(pdf);
         EXPECT_EQ(result.outcome, c.outcome);
-        const auto expectedStarts =
-            c.arguments.empty() ? std::vector<std::vector<std::string>>{} : std::vector<std::vector<std::string>>{c.arguments};
+        const auto expectedStarts = c.arguments.empty() ? std::vector<std::vector<std::string>>{}
+                                                        : std::vector<std::vector<std::string>>{c.arguments};
         EXPECT_EQ(rig.launcher.started, expectedStarts);
         const std::map<O, std::vector<std::string>> messages = {
             {O::opened, {}},
@@ -95,6 +98,6 @@ TEST(ExternalOpenerTest, WaitsThroughLoopPassesAndGivesUpWaitingAfterTheAnswerTi
     const auto result = rig.opener.open("https://example.org");
     EXPECT_EQ(result.outcome, ExternalOpener::Outcome::opened);
     EXPECT_EQ(rig.scripted.passes(), static_cast<int>(ExternalOpener::answerWaitMs / LoopPass::stoppedSleepMs));
-    EXPECT_TRUE(rig.modalEveryPass);  // the main window is locked while it waits
+    EXPECT_TRUE(rig.modalEveryPass);        // the main window is locked while it waits
     EXPECT_EQ(rig.launcher.terminated, 0);  // the browser it started is left alone
 }

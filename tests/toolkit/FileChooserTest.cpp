@@ -18,16 +18,12 @@ public:
         const char* old = std::getenv(name);
         had_ = old != nullptr;
         if (had_) old_ = old;
-        if (value)
-            ::setenv(name, value, 1);
-        else
-            ::unsetenv(name);
+        if (value) ::setenv(name, value, 1);
+        else ::unsetenv(name);
     }
     ~ScopedEnv() {
-        if (had_)
-            ::setenv(name_, old_.c_str(), 1);
-        else
-            ::unsetenv(name_);
+        if (had_) ::setenv(name_, old_.c_str(), 1);
+        else ::unsetenv(name_);
     }
 
 private:
@@ -51,12 +47,13 @@ protected:
         FileChooser::Setup setup;
         setup.fallbackFolder = folder.path();
         setup.desktopDialogs = desktop;
-        return FileChooser(launcher, host,
-                           [this](FileDialogModel& model) {
-                               ownDialogFolders.push_back(model.folder());
-                               return std::optional<std::string>(ownAnswer);
-                           },
-                           setup);
+        return FileChooser(
+            launcher, host,
+            [this](FileDialogModel& model) {
+                ownDialogFolders.push_back(model.folder());
+                return std::optional<std::string>(ownAnswer);
+            },
+            setup);
     }
     FileDialogSetup save() {
         FileDialogSetup r;
@@ -106,6 +103,7 @@ TEST_F(FileChooserTest, DesktopAnswersAreCheckedLikeTheOwnDialogs) {
         std::vector<std::string> reports;
     };
     const std::string old = folder.file("old.txt");
+    // clang-format off
     const std::vector<Case> cases = {
         {"cancel", true, 1, "", true, std::nullopt, {}, {}},
         {"the added extension names a file: yes", true, 0, folder.file("old"), true, old, {"old.txt already exists."}, {}},
@@ -116,6 +114,7 @@ TEST_F(FileChooserTest, DesktopAnswersAreCheckedLikeTheOwnDialogs) {
         {"open a file that is not there", false, 0, folder.file("gone.grs"), true, std::nullopt, {},
          {"File not found."}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         questions.clear();

@@ -95,8 +95,8 @@ TEST_F(FileDialogModelTest, TypedNamesLeadToTheRightDecision) {
 
 TEST(FileDialogRulesTest, DefaultExtensionIsAddedOnlyWithoutOne) {
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {"/a/song", "/a/song.grs"},   {"/a/song.grs", "/a/song.grs"}, {"/a/song.v2", "/a/song.v2"},
-        {"/a.b/song", "/a.b/song.grs"}, {"/a/.song", "/a/.song.grs"}, {"/a/song.", "/a/song.grs"},
+        {"/a/song", "/a/song.grs"},     {"/a/song.grs", "/a/song.grs"}, {"/a/song.v2", "/a/song.v2"},
+        {"/a.b/song", "/a.b/song.grs"}, {"/a/.song", "/a/.song.grs"},   {"/a/song.", "/a/song.grs"},
     };
     for (const auto& [typed, expected] : cases) {
         SCOPED_TRACE(typed);
@@ -112,11 +112,11 @@ TEST(ZenityArgumentsTest, EveryValueTravelsInsideItsOption) {
     save.filterName = "MIDI Files";
     save.extension = "mid";
     save.proposedName = "-rf | song.mid";
-    EXPECT_EQ(zenityArguments("/usr/bin/zenity", save, "/home/me/Music"),
-              (std::vector<std::string>{"/usr/bin/zenity", "--file-selection", "--title=Export To MIDI File", "--save",
-                                        "--confirm-overwrite", "--filename=/home/me/Music/-rf | song.mid",
-                                        "--file-filter=MIDI Files (*.mid) | *.mid *.MID",
-                                        "--file-filter=All files | *"}));
+    EXPECT_EQ(
+        zenityArguments("/usr/bin/zenity", save, "/home/me/Music"),
+        (std::vector<std::string>{"/usr/bin/zenity", "--file-selection", "--title=Export To MIDI File", "--save",
+                                  "--confirm-overwrite", "--filename=/home/me/Music/-rf | song.mid",
+                                  "--file-filter=MIDI Files (*.mid) | *.mid *.MID", "--file-filter=All files | *"}));
     FileDialogSetup open;
     open.title = "Open";
     open.filterName = "Bad|Name";

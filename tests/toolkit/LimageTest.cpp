@@ -248,19 +248,19 @@ TEST(LimageTest, TextBlendsCoverageInTheGivenColour) {
     Limage img = solid(40, 20, white);
     const int w = img.drawText(fonts, 3, 2, "Ab", {11, false}, red);
     EXPECT_EQ(w, 12);
-    EXPECT_EQ(img.pixel(3, 4), red);      // first glyph, row 2 of the line box
-    EXPECT_EQ(img.pixel(3, 3), white);    // above the glyph
-    EXPECT_EQ(img.pixel(8, 6), white);    // gap between glyphs
-    EXPECT_EQ(img.pixel(9, 6), red);      // second glyph
-    EXPECT_EQ(img.pixel(15, 6), white);   // after the text
+    EXPECT_EQ(img.pixel(3, 4), red);     // first glyph, row 2 of the line box
+    EXPECT_EQ(img.pixel(3, 3), white);   // above the glyph
+    EXPECT_EQ(img.pixel(8, 6), white);   // gap between glyphs
+    EXPECT_EQ(img.pixel(9, 6), red);     // second glyph
+    EXPECT_EQ(img.pixel(15, 6), white);  // after the text
 }
 
 TEST(LimageTest, AntiAliasedPlotSpreadsByDistance) {
     Limage img = solid(6, 6, black);
     AntiAliasPainter painter(img, white);
     painter.plot(2.0, 2.0);
-    EXPECT_EQ(img.pixel(2, 2), white);    // distance 0
-    EXPECT_EQ(img.pixel(3, 2), black);    // distance 1: nothing
+    EXPECT_EQ(img.pixel(2, 2), white);  // distance 0
+    EXPECT_EQ(img.pixel(3, 2), black);  // distance 1: nothing
     Limage half = solid(6, 6, black);
     AntiAliasPainter(half, white).plot(2.5, 2.0);
     EXPECT_EQ(half.pixel(2, 2), Colours::make(127, 127, 127));
@@ -337,9 +337,9 @@ TEST(LimageTest, EnlargingDrawsIntactTextAgainAtTheLargerSize) {
     Limage img;
     img.create(40, 20, true);
     img.fill(white);
-    img.drawText(fonts, 2, 1, "a", FontSpec{11, false}, blue);   // rows 3..13 covered
+    img.drawText(fonts, 2, 1, "a", FontSpec{11, false}, blue);  // rows 3..13 covered
     img.drawText(fonts, 20, 1, "b", FontSpec{11, false}, blue);
-    img.setPixel(21, 7, red);                                    // "b" is drawn over
+    img.setPixel(21, 7, red);  // "b" is drawn over
     Limage big;
     big.create(80, 40);
     Limage::enlarge(img, img.bounds(), 0, 0, 2, big);

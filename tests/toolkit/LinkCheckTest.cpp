@@ -21,7 +21,10 @@ TEST(LinkCheckTest, SessionLinksAreOpenedOrRefusedByWhatTheyName) {
     TempFolder folder;
     writeFile(folder.file("notes.txt"), "notes");
     writeFile(folder.file("song chart.pdf"), "%PDF");
-    writeFile(folder.file("tool"), "\x7f" "ELF", true);
+    writeFile(folder.file("tool"),
+              "\x7f"
+              "ELF",
+              true);
     writeFile(folder.file("script.txt"), "#!/bin/sh\n", true);
     writeFile(folder.file("Player.desktop"), "[Desktop Entry]\nExec=x\n");
     writeFile(folder.file("setup.EXE"), "MZ");

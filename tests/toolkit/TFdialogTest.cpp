@@ -170,18 +170,18 @@ TEST_F(DialogFixture, FrameTitleTextsAndSectionBandsArePainted) {
     dialog.paintAll();
     const Limage& img = dialog.image();
     const Theme t = Theme::silver();
-    EXPECT_EQ(img.pixel(100, 24), t.edge);                       // the line under the title band
+    EXPECT_EQ(img.pixel(100, 24), t.edge);  // the line under the title band
     EXPECT_EQ(img.pixel(100, 25), t.edge);
     EXPECT_EQ(img.pixel(300, 150), t.background);
-    EXPECT_EQ(img.pixel(150, 44), t.sectionBand);               // band from y + 4
-    EXPECT_EQ(img.pixel(150, 61), t.sectionBand);               // to y + 21
+    EXPECT_EQ(img.pixel(150, 44), t.sectionBand);  // band from y + 4
+    EXPECT_EQ(img.pixel(150, 61), t.sectionBand);  // to y + 21
     EXPECT_EQ(img.pixel(150, 62), t.background);
-    EXPECT_EQ(img.pixel(25 + 200, 50), t.background);           // band width 200 from x − 6
-    EXPECT_EQ(img.pixel(25, 44 + 5), t.text);                   // the heading's first letter
-    EXPECT_EQ(img.pixel(25 + 5, 44 + 5), t.text);               // bold: 6 wide on a 7-pixel advance
+    EXPECT_EQ(img.pixel(25 + 200, 50), t.background);  // band width 200 from x − 6
+    EXPECT_EQ(img.pixel(25, 44 + 5), t.text);          // the heading's first letter
+    EXPECT_EQ(img.pixel(25 + 5, 44 + 5), t.text);      // bold: 6 wide on a 7-pixel advance
     EXPECT_EQ(img.pixel(25 + 6, 44 + 5), t.sectionBand);
-    EXPECT_EQ(img.pixel(25 + 5, 84 + 5), t.background);         // plain: 5 wide
-    EXPECT_EQ(img.pixel(300, 300 - 30), t.sectionBand);         // the button band
+    EXPECT_EQ(img.pixel(25 + 5, 84 + 5), t.background);  // plain: 5 wide
+    EXPECT_EQ(img.pixel(300, 300 - 30), t.sectionBand);  // the button band
     // An empty title shows the application's.
     EXPECT_EQ(img.pixel(10, 6 + 2), t.titleText);
 }

@@ -92,8 +92,8 @@ TEST_F(MenuFixture, PaintsSeparatorsMarksHeadingsAndDimmedItems) {
     // The heading is on a band with its text centred in white.
     EXPECT_EQ(img.pixel(3, rect(5).top + 3), Colours::scale(background, 0.7));
     const int headingWidth = fonts.textWidth("Head", {11, true});
-    EXPECT_TRUE(anyPixel(img, {(menu.columnWidth() - headingWidth) / 2, rect(5).top, menu.columnWidth() / 2,
-                               rect(5).bottom},
+    EXPECT_TRUE(anyPixel(img,
+                         {(menu.columnWidth() - headingWidth) / 2, rect(5).top, menu.columnWidth() / 2, rect(5).bottom},
                          Colours::make(255, 255, 255)));
     // Shortcuts are right-aligned: window width − widest shortcut − 16.
     const int shortcutX = menu.columnWidth() - fonts.textWidth("Ctrl+X", {11, false}) - 16;

@@ -50,6 +50,7 @@ void run(TextEditModel& model, LocalClipboard& clipboard, const std::vector<Step
 
 TEST(TextEditModelTest, KeySequencesGiveTextCaretAndSelection) {
     using namespace KeyCode;
+    // clang-format off
     const std::vector<Case> cases = {
         {"typing appends at the caret", false, 0, "", {typed("ab"), typed("c")}, "abc", 3, 3},
         {"left then typing inserts", false, 0, "ac", {key(left), typed("b")}, "abc", 2, 2},
@@ -102,6 +103,7 @@ TEST(TextEditModelTest, KeySequencesGiveTextCaretAndSelection) {
         {"page up moves by the page", true, 0, "a\nb\nc\nd", {key(pageUp)}, "a\nb\nc\nd", 3, 3},
         {"multi-line paste keeps breaks", true, 0, "", {typed("a\r\nb")}, "a\nb", 3, 3},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TextEditModel model(c.multiLine);

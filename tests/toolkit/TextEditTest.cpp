@@ -120,7 +120,7 @@ TEST_F(TextEditTest, PaintsTextSelectionCaretAndComposition) {
     const int y = 10 + TextEdit::padding + 5;
     EXPECT_EQ(image.pixel(charX(0) + 2, y), TextEdit::textColour);
     EXPECT_EQ(image.pixel(charX(3) + 2, y), TextEdit::selectedTextColour);
-    EXPECT_EQ(image.pixel(charX(3) + 5, y), TextEdit::selectionColour);  // the gap between blocks
+    EXPECT_EQ(image.pixel(charX(3) + 5, y), TextEdit::selectionColour);              // the gap between blocks
     EXPECT_EQ(image.pixel(charX(3), 10 + TextEdit::padding), TextEdit::textColour);  // the caret
     EXPECT_EQ(image.pixel(10, 10), TextEdit::focusFrameColour);
 

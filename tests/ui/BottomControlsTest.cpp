@@ -96,8 +96,8 @@ TEST_F(BottomControlsFixture, EachFaderDragIsOneCommandAndOneUndoStep) {
         const double after = fader(c.action).value();
         EXPECT_NEAR(after, std::max(0.0, before - 0.3), 0.011);
         const GrSessionMix& mix = core().sessionMix;
-        const double model = c.action == Action::DrumsVolume  ? mix.volDrums
-                             : c.action == Action::BassVolume ? mix.volBass
+        const double model = c.action == Action::DrumsVolume    ? mix.volDrums
+                             : c.action == Action::BassVolume   ? mix.volBass
                              : c.action == Action::ChordsVolume ? mix.volChords
                                                                 : core().masterVolume;
         EXPECT_DOUBLE_EQ(model, after);

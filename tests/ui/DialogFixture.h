@@ -74,7 +74,9 @@ protected:
     void key(int code) {
         then([this, code] { dlg().onKeyDown(code, {}); });
     }
-    void ok() { then([this] { clickRect(dlg().buttonRect(0)); }); }
+    void ok() {
+        then([this] { clickRect(dlg().buttonRect(0)); });
+    }
     void esc() { key(KeyCode::escape); }
 
     void clickRect(const Rect& r) {

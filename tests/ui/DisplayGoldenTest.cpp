@@ -64,7 +64,8 @@ TEST_F(DisplayGolden, FullPageWithSlashChordsDiamondsAndLoop) {
     page.clear();
     const int roots[] = {0, 9, 2, 7, 4, 9, 5, 10, 3, 8, 1, 6, 11, 4, 9, 2};
     const int types[] = {6, 5, 14, 4, 24, 1, 0, 29, 15, 12, 3, 25, 8, 57, 30, 23};
-    for (int i = 0; i < 16; ++i) page.addChord(GrChord(roots[i], types[i], 0, i % 3 == 1 ? roots[i] + 4 : GrChord::noBass, false, 48));
+    for (int i = 0; i < 16; ++i)
+        page.addChord(GrChord(roots[i], types[i], 0, i % 3 == 1 ? roots[i] + 4 : GrChord::noBass, false, 48));
     for (int pos : {0, 96, 192, 384, 576}) page.addPoint(pos);
     e.core.loopStart = 4;
     e.core.loopEnd = 7;

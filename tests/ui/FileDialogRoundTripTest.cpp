@@ -96,7 +96,8 @@ TEST_F(FileDialogRoundTripTest, WithoutZenityTheDrawnDialogTakesATypedName) {
     FileDialog dialog(windows, fonts, text, clock, host());
     FileChooser::Setup setup;
     setup.fallbackFolder = folder.path();
-    FileChooser chooser(launcher, host(), [&](FileDialogModel& model) { return dialog.run(model); }, setup);
+    FileChooser chooser(
+        launcher, host(), [&](FileDialogModel& model) { return dialog.run(model); }, setup);
     // The name field starts with the proposed name selected: typing replaces it.
     onPass = [&] {
         if (passes == 3) pushText("Take 2 é");
@@ -124,10 +125,13 @@ TEST_F(FileDialogRoundTripTest, AZenityOnPathIsAskedAndPolledWhileItRuns) {
     FileChooser::Setup setup;
     setup.fallbackFolder = folder.path();
     bool ownShown = false;
-    FileChooser chooser(launcher, host(), [&](FileDialogModel&) {
-        ownShown = true;
-        return std::optional<std::string>();
-    }, setup);
+    FileChooser chooser(
+        launcher, host(),
+        [&](FileDialogModel&) {
+            ownShown = true;
+            return std::optional<std::string>();
+        },
+        setup);
     const PathFor fakeFirst(folder.file("bin") + ":/usr/bin:/bin");
     const auto chosen = chooser.choose(exportText());
     EXPECT_FALSE(ownShown);

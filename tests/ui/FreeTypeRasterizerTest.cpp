@@ -19,8 +19,8 @@ TEST(FreeTypeRasterizerTest, RendersTahomaWithSmoothEdgesAndABolderBold) {
     EXPECT_EQ(mask.width, w);
     EXPECT_EQ(mask.height, fonts.lineHeight(regular));
     const auto full = std::count(mask.coverage.begin(), mask.coverage.end(), 255);
-    const auto partial = std::count_if(mask.coverage.begin(), mask.coverage.end(),
-                                       [](std::uint8_t c) { return c > 0 && c < 255; });
+    const auto partial =
+        std::count_if(mask.coverage.begin(), mask.coverage.end(), [](std::uint8_t c) { return c > 0 && c < 255; });
     EXPECT_GT(full, 0);
     EXPECT_GT(partial, 0);  // outlines, not the face's 1-bit strikes
     const TextMask heavy = fonts.render("Grooveloom", bold);
@@ -36,7 +36,7 @@ TEST(FreeTypeRasterizerTest, OddInputNeverBreaksIt) {
     FreeTypeRasterizer fonts;
     ASSERT_TRUE(fonts.valid());
     for (const std::string& text : {std::string(), std::string("\xff\xfe\x80"), std::string("\xe2\x82"),
-                                   std::string("Grüße ♯♭"), std::string(2000, 'W')}) {
+                                    std::string("Grüße ♯♭"), std::string(2000, 'W')}) {
         const TextMask m = fonts.render(text, {500, true});
         EXPECT_EQ(m.coverage.size(), static_cast<std::size_t>(m.width) * m.height);
         EXPECT_LE(m.width, FreeTypeRasterizer::maxMaskWidth);

@@ -15,15 +15,13 @@ TEST(LoopHelpAnimationTest, PhaseFramePointerAndWordFollowTheStopwatch) {
         bool drag;
     };
     const Case cases[] = {
-        {0.0, 1.0, 1, 49, 288, false},    // the pointer rises from below
-        {0.5, 1.7, 2, 49, 148, false},
-        {1.0, 2.4, 2, 49, 88, false},
-        {2.5, 4.5, 5, 123, 88, true},     // dragging to the right
-        {4.0, 6.6, 7, 271, 88, true},     // stays at 12 + 74 × 3.5
-        {5.0, 8.0, 8, 271, 88, false},
-        {6.0, 9.4, 8, 271, 368, false},   // leaves downward
-        {6.5, 10.1, 0, 271, 508, false},  // a black box
-        {7.5, 1.5, 2, 49, 188, false},    // and again
+        {0.0, 1.0, 1, 49, 288, false},  // the pointer rises from below
+        {0.5, 1.7, 2, 49, 148, false},   {1.0, 2.4, 2, 49, 88, false},
+        {2.5, 4.5, 5, 123, 88, true},                                     // dragging to the right
+        {4.0, 6.6, 7, 271, 88, true},                                     // stays at 12 + 74 × 3.5
+        {5.0, 8.0, 8, 271, 88, false},   {6.0, 9.4, 8, 271, 368, false},  // leaves downward
+        {6.5, 10.1, 0, 271, 508, false},                                  // a black box
+        {7.5, 1.5, 2, 49, 188, false},                                    // and again
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.seconds);

@@ -10,13 +10,13 @@
 #include "app/AppCommands.h"
 #include "app/CommandMenus.h"
 #include "app/Grooveloom.h"
-#include "tests/app/ScriptedPrompts.h"
 #include "platform/gui/FreeTypeRasterizer.h"
-#include "tests/ui/GoldenImage.h"
+#include "tests/app/ScriptedPrompts.h"
 #include "tests/ui/DialogFixture.h"
-#include "ui/DialogForwarder.h"
+#include "tests/ui/GoldenImage.h"
 #include "toolkit/FakeText.h"
 #include "toolkit/FakeWindowSystem.h"
+#include "ui/DialogForwarder.h"
 #include "ui/TFmain.h"
 #include "ui/toolkit/KeyCodes.h"
 
@@ -88,8 +88,7 @@ struct PopupFixture : testing::Test {
     }
     /// Presses at (x, y); the menu that opens gets its item `item` clicked
     /// (−1: Esc) after `check` has looked at it.
-    void pressAndChoose(int x, int y, MouseButton button, int item,
-                        const std::function<void()>& check = nullptr) {
+    void pressAndChoose(int x, int y, MouseButton button, int item, const std::function<void()>& check = nullptr) {
         windows.script.push_back([this, item, check] {
             ASSERT_TRUE(main->menu().visible());
             if (check) check();
@@ -141,6 +140,7 @@ TEST_F(PopupFixture, EachRightClickOpensItsMenuAndTheChoiceRunsItsCommand) {
         std::string label;
         std::function<bool(PopupFixture&)> effect;
     };
+    // clang-format off
     const std::vector<Case> cases = {
         {"chord", [](PopupFixture& f) { return Point{f.geometry().chordBoxes()[1].centreX(), 240}; }, nullptr,
          {"Change Chord...", "Transpose...", "Split", "Insert", "Delete", "Cut", "Copy", "Paste On Left",
@@ -180,6 +180,7 @@ TEST_F(PopupFixture, EachRightClickOpensItsMenuAndTheChoiceRunsItsCommand) {
          {"Paste Chord"}, 0, "Paste chord",
          [](PopupFixture& f) { return f.page().chordCount() == 5 && f.page().chordAt(4).root == 7; }},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         if (c.prepare) c.prepare(*this);
@@ -284,9 +285,9 @@ TEST_F(PopupFixture, ArrangementPointDragsMoveOrCopyThroughTheTable) {
         const char* label;
         int points;
     };
-    for (const Case c : {Case{48, 144, false, "Move arrangement point", 1},
-                         Case{144, 0, true, "Copy arrangement point", 2},
-                         Case{0, 144, false, "Move (overwrite) arrangement point", 1}}) {
+    for (const Case c :
+         {Case{48, 144, false, "Move arrangement point", 1}, Case{144, 0, true, "Copy arrangement point", 2},
+          Case{0, 144, false, "Move (overwrite) arrangement point", 1}}) {
         SCOPED_TRACE(c.label);
         const PageGeometry g = geometry();
         const int x0 = g.pointX()[static_cast<std::size_t>(page().findPoint(c.from))], x1 = g.xOfTick(c.to);

@@ -26,7 +26,9 @@ struct DisplayFixture : testing::Test {
     GrCore& core() { return scene.engine().core; }
     GrPage& page() { return core().pages[0]; }
     MainDisplay& display() { return scene.display(); }
-    PageGeometry geometry() { return PageGeometry(display().layout(), page(), core().isThreeFour(), core().pageSequence.count()); }
+    PageGeometry geometry() {
+        return PageGeometry(display().layout(), page(), core().isThreeFour(), core().pageSequence.count());
+    }
     std::string lastLabel() { return scene.engine().history.canUndo() ? scene.engine().history.undoLabel() : ""; }
     PressOutcome click(int x, int y, int button = 1, int modifier = 0) {
         unsigned regions = 0;
@@ -81,8 +83,8 @@ TEST(DisplayColoursTest, ChordColours) {
         int pc;
         double hue, value;
     };
-    for (const Case c : {Case{0, 60, 0.5}, Case{1, 85, 0.5}, Case{3, 155, 0.5}, Case{5, 210, 0.55},
-                         Case{6, 245, 0.625}, Case{7, 270, 0.56}, Case{10, 7, 0.55}}) {
+    for (const Case c : {Case{0, 60, 0.5}, Case{1, 85, 0.5}, Case{3, 155, 0.5}, Case{5, 210, 0.55}, Case{6, 245, 0.625},
+                         Case{7, 270, 0.56}, Case{10, 7, 0.55}}) {
         SCOPED_TRACE(c.pc);
         EXPECT_EQ(DisplayColours::chordColour(2, 1, text, 0, c.pc), Colours::fromHsv(c.hue, 0.6, c.value));
         EXPECT_EQ(DisplayColours::chordColour(3, 1, text, 0, c.pc), Colours::fromHsv(c.hue, 0.27, c.value));

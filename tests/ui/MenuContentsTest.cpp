@@ -110,8 +110,8 @@ TEST(MenuContentsTest, ArrangementPointMenuWithAndWithoutAPoint) {
     const std::vector<std::string> presets = {"Normal", "#Sustain Bass", "Break Bass"};
     const auto none = MenuContents::arrangementPointMenu(false, false, true, presets, {2});
     EXPECT_EQ(texts(none), (std::vector<std::string>{"@Paste Arrangement Point",
-                                                      "-^A r r a n g e m e n t   P r e s e t s :", "Normal",
-                                                      "#Sustain Bass", "-Break Bass"}));
+                                                     "-^A r r a n g e m e n t   P r e s e t s :", "Normal",
+                                                     "#Sustain Bass", "-Break Bass"}));
     EXPECT_EQ(none.entryAt(4), (MenuEntry{MenuCommand::APointPreset, 2}));
     const auto some = MenuContents::arrangementPointMenu(true, false, false, presets, {});
     EXPECT_EQ(some.items.get(0), "Edit Arrangement Point...");

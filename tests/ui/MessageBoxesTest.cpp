@@ -127,11 +127,16 @@ TEST(MessageBoxesTest, ButtonIndexesMapToAnswers) {
         PromptAnswer answer;
     };
     const Case cases[] = {
-        {PromptButtons::ok, 0, PromptAnswer::ok},          {PromptButtons::ok, -1, PromptAnswer::ok},
-        {PromptButtons::okCancel, 0, PromptAnswer::ok},    {PromptButtons::okCancel, 1, PromptAnswer::cancel},
-        {PromptButtons::okCancel, -1, PromptAnswer::cancel}, {PromptButtons::yesNo, 0, PromptAnswer::yes},
-        {PromptButtons::yesNo, 1, PromptAnswer::no},       {PromptButtons::yesNo, -1, PromptAnswer::no},
-        {PromptButtons::yesNoCancel, 1, PromptAnswer::no}, {PromptButtons::yesNoCancel, 2, PromptAnswer::cancel},
+        {PromptButtons::ok, 0, PromptAnswer::ok},
+        {PromptButtons::ok, -1, PromptAnswer::ok},
+        {PromptButtons::okCancel, 0, PromptAnswer::ok},
+        {PromptButtons::okCancel, 1, PromptAnswer::cancel},
+        {PromptButtons::okCancel, -1, PromptAnswer::cancel},
+        {PromptButtons::yesNo, 0, PromptAnswer::yes},
+        {PromptButtons::yesNo, 1, PromptAnswer::no},
+        {PromptButtons::yesNo, -1, PromptAnswer::no},
+        {PromptButtons::yesNoCancel, 1, PromptAnswer::no},
+        {PromptButtons::yesNoCancel, 2, PromptAnswer::cancel},
         {PromptButtons::yesNoCancel, -1, PromptAnswer::cancel},
     };
     for (const Case& c : cases) {

@@ -110,9 +110,8 @@ TEST(PageGeometryTest, PositionsSnapToBeats) {
         int four, three;
     };
     const Case cases[] = {
-        {0, 200, false, 0, 0},     {5, 200, false, 0, 0},    {7, 200, false, 12, 0},
-        {9, 200, false, 12, 16},   {100, 217, false, 96, 96}, {100, 218, false, -1, -1},
-        {100, 233, true, 96, 96}, {100, 234, true, -1, -1},
+        {0, 200, false, 0, 0},     {5, 200, false, 0, 0},     {7, 200, false, 12, 0},   {9, 200, false, 12, 16},
+        {100, 217, false, 96, 96}, {100, 218, false, -1, -1}, {100, 233, true, 96, 96}, {100, 234, true, -1, -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.ticks << " y " << c.y);

@@ -134,9 +134,8 @@ TEST_F(Gestures, DoubleClickWithinHalfASecondOnTheSameChord) {
         int modifier;
         PressIntent intent;
     };
-    const Case cases[] = {{499, 0, PressIntent::OpenChordSelector},
-                          {500, 0, PressIntent::None},
-                          {100, 1, PressIntent::None}};
+    const Case cases[] = {
+        {499, 0, PressIntent::OpenChordSelector}, {500, 0, PressIntent::None}, {100, 1, PressIntent::None}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.gap);
         state = DisplayState();

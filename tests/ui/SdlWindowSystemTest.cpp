@@ -15,11 +15,11 @@ TEST(SdlWindowSystemTest, KeyCodesAreTheClassicVirtualKeys) {
     struct Case {
         int sdl, expected;
     };
-    for (const Case c : {Case{SDLK_SPACE, 32}, Case{SDLK_RETURN, 13}, Case{SDLK_ESCAPE, 27}, Case{SDLK_HOME, 36},
-                         Case{SDLK_UP, 38}, Case{SDLK_DOWN, 40}, Case{SDLK_DELETE, 46}, Case{SDLK_r, 82},
-                         Case{SDLK_a, 65}, Case{SDLK_z, 90}, Case{SDLK_EQUALS, 187}, Case{SDLK_MINUS, 189},
-                         Case{SDLK_KP_PLUS, 107}, Case{SDLK_KP_MINUS, 109}, Case{SDLK_LCTRL, 17},
-                         Case{SDLK_RSHIFT, 16}, Case{SDLK_5, '5'}, Case{SDLK_CAPSLOCK, 0}}) {
+    for (const Case c :
+         {Case{SDLK_SPACE, 32}, Case{SDLK_RETURN, 13}, Case{SDLK_ESCAPE, 27}, Case{SDLK_HOME, 36}, Case{SDLK_UP, 38},
+          Case{SDLK_DOWN, 40}, Case{SDLK_DELETE, 46}, Case{SDLK_r, 82}, Case{SDLK_a, 65}, Case{SDLK_z, 90},
+          Case{SDLK_EQUALS, 187}, Case{SDLK_MINUS, 189}, Case{SDLK_KP_PLUS, 107}, Case{SDLK_KP_MINUS, 109},
+          Case{SDLK_LCTRL, 17}, Case{SDLK_RSHIFT, 16}, Case{SDLK_5, '5'}, Case{SDLK_CAPSLOCK, 0}}) {
         SCOPED_TRACE(c.sdl);
         EXPECT_EQ(SdlWindowSystem::keyCode(c.sdl), c.expected);
     }

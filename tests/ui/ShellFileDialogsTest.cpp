@@ -32,17 +32,15 @@ protected:
             asked.push_back(p.title);
             return PromptAnswer::no;
         };
-        prompts = std::make_unique<WindowPrompts>(
-            WindowPrompts::Services{windows, fonts, text, clock, launcher}, paths, std::move(hooks));
+        prompts = std::make_unique<WindowPrompts>(WindowPrompts::Services{windows, fonts, text, clock, launcher}, paths,
+                                                  std::move(hooks));
         app->setPrompts(prompts.get());
         launcher.programs = {{"zenity", "/usr/bin/zenity"}};
     }
     void TearDown() override {
         if (app) app->setPrompts(nullptr);
-        if (oldDisplay.empty())
-            ::unsetenv("DISPLAY");
-        else
-            ::setenv("DISPLAY", oldDisplay.c_str(), 1);
+        if (oldDisplay.empty()) ::unsetenv("DISPLAY");
+        else ::setenv("DISPLAY", oldDisplay.c_str(), 1);
     }
     MenuEntry entry(MenuCommand command) {
         MenuEntry e;
@@ -66,11 +64,9 @@ protected:
 }  // namespace
 
 TEST_F(ShellFileDialogsTest, OpenSamplesThenSaveAsRoundTrip) {
-    const std::string sample = std::string(GL_SOURCE_DATA_DIR) + "/Samples/" +
-                               std::filesystem::directory_iterator(std::string(GL_SOURCE_DATA_DIR) + "/Samples")
-                                   ->path()
-                                   .filename()
-                                   .string();
+    const std::string sample =
+        std::string(GL_SOURCE_DATA_DIR) + "/Samples/" +
+        std::filesystem::directory_iterator(std::string(GL_SOURCE_DATA_DIR) + "/Samples")->path().filename().string();
     launcher.script = {0, sample + "\n", 0};
     ASSERT_TRUE(app->menuCommand(entry(MenuCommand::OpenSamples)));
     ASSERT_EQ(launcher.started.size(), 1u);

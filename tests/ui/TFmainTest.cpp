@@ -315,7 +315,7 @@ TEST_F(MainFixture, PlayMenuCommandsRestartWhenPlayingAndDisabledItemsDoNothing)
         {0, true, false, {"stop", "play from actual page"}, true},
         {1, true, false, {"stop", "play from start"}, true},
         {2, true, true, {"stop", "play from loop start"}, true},
-        {2, true, false, {}, true},    // disabled without a loop
+        {2, true, false, {}, true},  // disabled without a loop
         {3, true, false, {"stop"}, false},
         {3, false, false, {}, false},  // "Stop" is disabled while stopped
     };

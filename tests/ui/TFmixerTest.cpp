@@ -151,8 +151,8 @@ TEST(MixerGolden, BothModels) {
     FakeWindowSystem windows;
     AppPaths paths;
     paths.dataDir = GL_SOURCE_DATA_DIR;
-    Grooveloom app(GrooveloomSetup{paths, &clock, [&](int ms) { clock.advance(static_cast<std::uint32_t>(ms)); },
-                                   nullptr, false});
+    Grooveloom app(
+        GrooveloomSetup{paths, &clock, [&](int ms) { clock.advance(static_cast<std::uint32_t>(ms)); }, nullptr, false});
     app.core.sessionMix.mixSnare = 0.7;
     app.core.sessionMix.volBass = 0.5;
     for (const bool silver : {true, false}) {

@@ -167,8 +167,8 @@ TEST(NotesGolden, BothModels) {
     FakeWindowSystem windows;
     AppPaths paths;
     paths.dataDir = GL_SOURCE_DATA_DIR;
-    Grooveloom app(GrooveloomSetup{paths, &clock, [&](int ms) { clock.advance(static_cast<std::uint32_t>(ms)); },
-                                   nullptr, false});
+    Grooveloom app(
+        GrooveloomSetup{paths, &clock, [&](int ms) { clock.advance(static_cast<std::uint32_t>(ms)); }, nullptr, false});
     app.core.sessionNotes.add("Capo on the 2nd fret.");
     app.core.sessionNotes.add("Intro: page 1 twice, then the verse.");
     LocalTextServices text;

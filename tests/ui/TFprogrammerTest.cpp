@@ -75,9 +75,7 @@ protected:
         window->onMouseDown(r.centreX(), r.centreY(), button, state);
         window->onMouseUp(r.centreX(), r.centreY(), button, state);
     }
-    void type(const std::string& text) {
-        window->onTextInput(text);
-    }
+    void type(const std::string& text) { window->onTextInput(text); }
     void save(const char* name) {
         if (const char* dir = std::getenv("GL_SAVE_IMAGES")) writePpm(window->image(), std::string(dir) + "/" + name);
     }
@@ -105,8 +103,7 @@ TEST_F(TFprogrammerTest, ClicksOnTheGridPaintNotesThatTheImageShows) {
         window->onMouseMove(r.centreX(), r.centreY(), {});
     }
     window->onMouseUp(start.centreX(), start.centreY(), MouseButton::Left, {});
-    window->onMouseMove(TFprogrammer::gridCellRect(14, 17).centreX(), TFprogrammer::gridCellRect(14, 17).centreY(),
-                        {});
+    window->onMouseMove(TFprogrammer::gridCellRect(14, 17).centreX(), TFprogrammer::gridCellRect(14, 17).centreY(), {});
     EXPECT_EQ(p.pattern().notes.count(), 5);
 
     window->onKeyDown(KeyCode::f1 + 1, {});
@@ -170,8 +167,10 @@ void makeGoldenStyle(StyleProgrammer& p) {
     s.stepsPerBar = 16;
     for (int t = 0; t < StyleFile::trackCount; ++t) {
         StyleTrack& track = s.tracks.at(t);
-        track.type = t == 0 ? StyleTrack::Drums : t == 1 ? StyleTrack::Bass : t == 4 ? StyleTrack::VoicedChords
-                                                                                   : StyleTrack::MappedChords;
+        track.type = t == 0   ? StyleTrack::Drums
+                     : t == 1 ? StyleTrack::Bass
+                     : t == 4 ? StyleTrack::VoicedChords
+                              : StyleTrack::MappedChords;
         track.mode = t >= 5 ? StyleTrack::Off : t == 3 ? StyleTrack::Sus : StyleTrack::On;
         track.prog = t == 0 ? 0 : 32 + 4 * t;
         track.vol = 100 - 5 * t;
@@ -184,7 +183,7 @@ void makeGoldenStyle(StyleProgrammer& p) {
         track.arp.length = 32;
     }
     StyleArp& bass = s.tracks.at(1).arp;
-    const StyleNote notes[] = {{48, 110, 0, 2.0}, {55, 70, 4, 1.0},  {52, 90, 6, 1.5}, {48, 127, 8, 4.0},
+    const StyleNote notes[] = {{48, 110, 0, 2.0}, {55, 70, 4, 1.0},   {52, 90, 6, 1.5},   {48, 127, 8, 4.0},
                                {60, 40, 14, 0.5}, {43, 100, 16, 3.0}, {81, 100, 30, 1.0}, {35, 60, 31, 1.0}};
     for (const StyleNote& n : notes) bass.notes.add(n);
     // A note overlapping the first one of its key is drawn in the overlap colour.
@@ -198,8 +197,8 @@ TEST(ProgrammerGolden, TheWindowOnABassPatternWithVelocities) {
     ManualClock clock{1000};
     AppPaths paths;
     paths.dataDir = GL_SOURCE_DATA_DIR;
-    Grooveloom app(GrooveloomSetup{paths, &clock, [&](int ms) { clock.advance(static_cast<std::uint32_t>(ms)); },
-                                   nullptr, false});
+    Grooveloom app(
+        GrooveloomSetup{paths, &clock, [&](int ms) { clock.advance(static_cast<std::uint32_t>(ms)); }, nullptr, false});
     ASSERT_TRUE(app.applyStyle(10, true, false, false));
     makeGoldenStyle(app.programmer);
     app.programmer.patternCommand(StyleProgrammer::ShowVelocities);

@@ -106,8 +106,8 @@ TEST(TextEntryPicturesTest, FileDialogDrawsItsPartsWithTheRealFont) {
     request.extension = "grs";
     request.folder = folder.file("Songs");
     request.proposedName = "Autumn.grs";
-    FileDialogModel model(request, "", {{"Home", folder.path()}, {"Documents", folder.path()},
-                                        {"Samples", folder.file("Songs")}});
+    FileDialogModel model(request, "",
+                          {{"Home", folder.path()}, {"Documents", folder.path()}, {"Samples", folder.file("Songs")}});
     dialog.prepare(model);
     dialog.fileList().select(0);
     dialog.present();

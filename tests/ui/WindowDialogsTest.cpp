@@ -64,9 +64,8 @@ TEST_F(Dialogs, SettingsDialogsChangeOptionsSessionAndHistoryAndEscPutsThemBack)
          [&] { EXPECT_EQ(o.visualTranspose, o.visualTransposeChoices.get(10).value); }, ""},
         {"chord audition", [&] { dialogs().chordAudition(); }, [&] { choose(0, 0); }, true,
          [&] { EXPECT_EQ(o.chordAudition_modeIdx, o.chordAuditionModeChoices.get(0).value); }, ""},
-        {"visualizer", [&] { dialogs().visualizerOptions(); },
-         [&] { clickBound(&o.noteVisualizer_keyboard_showC4); }, true,
-         [&] { EXPECT_NE(o.noteVisualizer_keyboard_showC4, showC4); }, ""},
+        {"visualizer", [&] { dialogs().visualizerOptions(); }, [&] { clickBound(&o.noteVisualizer_keyboard_showC4); },
+         true, [&] { EXPECT_NE(o.noteVisualizer_keyboard_showC4, showC4); }, ""},
         {"options check", [&] { dialogs().moreOptions(); }, [&] { clickBound(&o.flatNotesByDefault); }, true,
          [&] { EXPECT_NE(o.flatNotesByDefault, flat); }, ""},
         {"options chord colours reopen", [&] { dialogs().moreOptions(); }, [&] { choose(2, 0); }, true,
@@ -84,9 +83,10 @@ TEST_F(Dialogs, SettingsDialogsChangeOptionsSessionAndHistoryAndEscPutsThemBack)
             c.act();
             if (confirm) {
                 // The options dialog closes and reappears after a layout change: OK it every time.
-                for (int i = 0; i < 3; ++i) then([this] {
-                    if (dlg().visible()) clickRect(dlg().buttonRect(0));
-                });
+                for (int i = 0; i < 3; ++i)
+                    then([this] {
+                        if (dlg().visible()) clickRect(dlg().buttonRect(0));
+                    });
             } else {
                 esc();
             }
@@ -154,8 +154,8 @@ TEST_F(Dialogs, TransposeIsLiveAndCancelTakesItBack) {
     const Case cases[] = {
         {false, 3, -1, false, std::nullopt, 0, 7, 2},
         {false, 3, -1, true, 3, 3, 10, 5},
-        {true, 2, -1, true, 2, 3, 0, 5},   // only the selected chord: 10 + 2 wraps to 0
-        {true, 5, 1, true, 5, 8, 5, 5},    // "Actual page"
+        {true, 2, -1, true, 2, 3, 0, 5},  // only the selected chord: 10 + 2 wraps to 0
+        {true, 5, 1, true, 5, 8, 5, 5},   // "Actual page"
         {false, 0, -1, true, std::nullopt, 8, 5, 5},
     };
     for (const Case& c : cases) {
@@ -167,13 +167,14 @@ TEST_F(Dialogs, TransposeIsLiveAndCancelTakesItBack) {
                 if (seen++ == c.semitones) clickRect(b->rect());
             }
         });
-        if (c.target >= 0) then([&, c] {
-            int seen = 0;
-            for (const auto& b : dlg().widgets().buttons()) {
-                if (b->kind() != ScButton::Kind::radio) continue;
-                if (seen++ == 12 + c.target) clickRect(b->rect());
-            }
-        });
+        if (c.target >= 0)
+            then([&, c] {
+                int seen = 0;
+                for (const auto& b : dlg().widgets().buttons()) {
+                    if (b->kind() != ScButton::Kind::radio) continue;
+                    if (seen++ == 12 + c.target) clickRect(b->rect());
+                }
+            });
         then([&, c] { clickRect(dlg().buttonRect(c.confirm ? 0 : 1)); });
         const std::optional<int> result = dialogs().transpose(c.selectedOnly);
         script.clear();

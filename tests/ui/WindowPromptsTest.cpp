@@ -31,8 +31,8 @@ protected:
             scripted.onSleep = [this](int ms) { clock.advance(static_cast<std::uint32_t>(ms)); };
             hooks.loop = &scripted.loop;
             hooks.linkFolder = [this] { return sessionFolder; };
-            prompts_ = std::make_unique<WindowPrompts>(
-                WindowPrompts::Services{windows, fonts, text, clock, launcher}, paths, std::move(hooks));
+            prompts_ = std::make_unique<WindowPrompts>(WindowPrompts::Services{windows, fonts, text, clock, launcher},
+                                                       paths, std::move(hooks));
         }
         return *prompts_;
     }

@@ -32,6 +32,7 @@ int Colours::fromHsv(double hue, double saturation, double value) {
     const double q = v * (1 - s * f);
     const double t = v * (1 - s * (1 - f));
     double r = v, g = t, b = p;
+    // clang-format off
     switch (sector) {
         case 0: r = v; g = t; b = p; break;
         case 1: r = q; g = v; b = p; break;
@@ -40,5 +41,6 @@ int Colours::fromHsv(double hue, double saturation, double value) {
         case 4: r = t; g = p; b = v; break;
         default: r = v; g = p; b = q; break;
     }
+    // clang-format on
     return make(channel(r * 255), channel(g * 255), channel(b * 255));
 }

@@ -1,10 +1,9 @@
 #include "ui/toolkit/DisplayScale.h"
 
-#include <cmath>
 #include <charconv>
+#include <cmath>
 
-DisplayScale DisplayScale::automatic(double dpi, int screenWidth, int screenHeight, int clientWidth,
-                                     int clientHeight) {
+DisplayScale DisplayScale::automatic(double dpi, int screenWidth, int screenHeight, int clientWidth, int clientHeight) {
     double factor = dpi > 0 ? std::floor(dpi / 96.0 * 4.0 + 0.01) / 4.0 : 1.0;
     factor = clamp(factor);
     while (factor > minimum && (clientWidth * factor > screenWidth || clientHeight * factor > screenHeight))
@@ -23,6 +22,4 @@ bool DisplayScale::parse(const std::string& text, double& factor) {
     return true;
 }
 
-int DisplayScale::toImage(int screenPixels) const {
-    return static_cast<int>(std::floor(screenPixels / factor_));
-}
+int DisplayScale::toImage(int screenPixels) const { return static_cast<int>(std::floor(screenPixels / factor_)); }

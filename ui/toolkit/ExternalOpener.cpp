@@ -53,8 +53,7 @@ ExternalOpener::Result ExternalOpener::open(const std::string& link, const std::
     if (loop_) {
         loop_->runModal(answered);
     } else {
-        while (!answered()) {
-        }
+        while (!answered()) {}
     }
     if (!child->finished()) {
         // Still running after the answer time, or the program is ending.

@@ -30,8 +30,7 @@ std::optional<std::optional<std::string>> FileChooser::askDesktop(const FileDial
             return std::optional<std::string>();
         }
     } else {
-        while (!child->finished()) {
-        }
+        while (!child->finished()) {}
     }
     // zenity answers 0 with a path and 1 for Cancel (also when it could not
     // open its window: then nothing was shown, and the drawn dialog is used).

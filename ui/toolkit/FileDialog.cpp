@@ -77,10 +77,10 @@ FileDialog::FileDialog(WindowSystem& windows, TextRasterizer& fonts, TextService
     files_.setRect(Rect::make(328, listTop, 627, listBottom));
     name_.setRect(Rect::make(92, nameTop, 627, nameTop + 21));
     upButton_ = std::make_unique<Button>(Rect::make(552, 32, 627, 53), "Up", [this] { up(); });
-    acceptButton_ = std::make_unique<Button>(Rect::make(416, buttonTop, 519, buttonTop + 21), "Open",
-                                             [this] { accept(); });
-    cancelButton_ = std::make_unique<Button>(Rect::make(528, buttonTop, 627, buttonTop + 21), "Cancel",
-                                             [this] { cancel(); });
+    acceptButton_ =
+        std::make_unique<Button>(Rect::make(416, buttonTop, 519, buttonTop + 21), "Open", [this] { accept(); });
+    cancelButton_ =
+        std::make_unique<Button>(Rect::make(528, buttonTop, 627, buttonTop + 21), "Cancel", [this] { cancel(); });
     for (Control* c : std::initializer_list<Control*>{&places_, &folders_, &files_, &name_, upButton_.get(),
                                                       acceptButton_.get(), cancelButton_.get()})
         host_.add(*c);

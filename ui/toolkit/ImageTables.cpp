@@ -10,10 +10,8 @@ std::uint8_t limit(double value) { return static_cast<std::uint8_t>(Colours::cha
 
 double tintValue(TintTable table, int a, int v) {
     switch (table) {
-        case TintTable::Multiply:
-            return a * v / 255.0;
-        case TintTable::SoftMultiply:
-            return a * std::sqrt(v / 255.0);
+        case TintTable::Multiply: return a * v / 255.0;
+        case TintTable::SoftMultiply: return a * std::sqrt(v / 255.0);
         case TintTable::Contrast: {
             const double e = v / 255.0;
             const double e3 = e * e * e;

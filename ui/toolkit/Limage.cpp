@@ -272,10 +272,8 @@ void Limage::gradient(int x1, int y1, int x2, int y2, int colour1, int colour2, 
     for (int i = 0; i <= n; ++i) {
         auto part = [&](int from, int to) { return n == 0 ? from : from + (to - from) * i / n; };
         const int c = Colours::make(part(a.red, b.red), part(a.green, b.green), part(a.blue, b.blue));
-        if (horizontal)
-            drawLine(x1 + i, y1, x1 + i, y2, c);
-        else
-            hline(x1, x2, y1 + i, c);
+        if (horizontal) drawLine(x1 + i, y1, x1 + i, y2, c);
+        else hline(x1, x2, y1 + i, c);
     }
 }
 
@@ -340,8 +338,7 @@ bool Limage::runIntact(const TextRun& run) const {
 
 void Limage::forgetRunsInside(const Rect& r) {
     std::erase_if(runs_, [&r](const TextRun& run) {
-        return run.box.left >= r.left && run.box.right <= r.right && run.box.top >= r.top &&
-               run.box.bottom <= r.bottom;
+        return run.box.left >= r.left && run.box.right <= r.right && run.box.top >= r.top && run.box.bottom <= r.bottom;
     });
 }
 
@@ -403,8 +400,8 @@ void Limage::blit(const Limage& source, int x, int y, int key) {
         adoptRuns(source, a.originX, a.originY, {a.dx, a.dy, a.dx + a.w - 1, a.dy + a.h - 1});
 }
 
-void Limage::blitTinted(const Limage& source, int x, int y, const ImageTables& tables, TintTable table,
-                        int tintColour, int key) {
+void Limage::blitTinted(const Limage& source, int x, int y, const ImageTables& tables, TintTable table, int tintColour,
+                        int key) {
     BlitArea a;
     if (!clipBlit(source, x, y, a)) return;
     const Rgb t = Colours::split(tintColour);

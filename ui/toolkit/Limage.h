@@ -19,9 +19,9 @@ struct TextRun {
     std::string text;
     FontSpec font;
     int colour = 0;
-    Rect box;                           ///< the pixels the text could touch (clipped)
-    std::vector<std::uint8_t> under;    ///< the box's pixels before the text
-    std::uint64_t hash = 0;             ///< of the box's pixels right after the text
+    Rect box;                         ///< the pixels the text could touch (clipped)
+    std::vector<std::uint8_t> under;  ///< the box's pixels before the text
+    std::uint64_t hash = 0;           ///< of the box's pixels right after the text
 };
 
 /// A point of a polygon, in pixels.
@@ -103,8 +103,7 @@ public:
                     int key = -1);
     void blitBlended(const Limage& source, int x, int y, const ImageTables& tables, BlendTable table);
     /// Copies the inner part and blends a band `border` pixels wide at the edges.
-    void blitBlendedBorder(const Limage& source, int x, int y, const ImageTables& tables, BlendTable table,
-                           int border);
+    void blitBlendedBorder(const Limage& source, int x, int y, const ImageTables& tables, BlendTable table, int border);
     void blitTintedBlended(const Limage& source, int x, int y, const ImageTables& tables, TintTable tintTable,
                            int tintColour, BlendTable blendTable);
 
@@ -133,9 +132,9 @@ public:
 
 private:
     struct BlitArea {
-        int dx = 0, dy = 0;  // destination of the first copied pixel
-        int sx = 0, sy = 0;  // matching source pixel
-        int w = 0, h = 0;    // copied columns and rows
+        int dx = 0, dy = 0;            // destination of the first copied pixel
+        int sx = 0, sy = 0;            // matching source pixel
+        int w = 0, h = 0;              // copied columns and rows
         int originX = 0, originY = 0;  // where the source's top-left lands
     };
     bool clipBlit(const Limage& source, int x, int y, BlitArea& area) const;

@@ -57,8 +57,8 @@ std::string extensionOf(const std::string& path) {
 /// Types that desktops start as programs whatever their permission bits
 /// (Windows programs through an emulator, Java archives, self-running images).
 bool runsByType(const std::string& path) {
-    static const std::array<const char*, 12> types = {"exe", "com", "bat", "cmd", "msi", "scr",
-                                                       "pif", "jar", "appimage", "run", "sh", "desktop"};
+    static const std::array<const char*, 12> types = {"exe", "com", "bat",      "cmd", "msi", "scr",
+                                                      "pif", "jar", "appimage", "run", "sh",  "desktop"};
     const std::string ext = extensionOf(path);
     for (const char* t : types)
         if (ext == t) return true;
@@ -157,8 +157,7 @@ std::vector<std::string> linkProblemLines(LinkProblem problem, const std::string
         case LinkProblem::empty: return {"Please browse for a file or enter/paste an internet address."};
         case LinkProblem::notFound: return {"File not found."};
         case LinkProblem::program:
-            return {"Programs are not started from links.", "",
-                    "The link points to a program or a script:", link,
+            return {"Programs are not started from links.", "", "The link points to a program or a script:", link,
                     "A session may come from anyone, so Grooveloom opens documents, folders and web pages only."};
         case LinkProblem::desktopEntry:
             return {"Launchers are not started from links.", "",

@@ -46,12 +46,9 @@ bool ListBox::pointerDown(const PointerEvent& e) {
     if (e.button != MouseButton::Left) return true;
     if (hasScrollBar() && e.x >= width() - scrollBarWidth - 1) {
         const Rect thumb = thumbRect();
-        if (e.y < thumb.top)
-            model_.scroll(-(model_.visibleLines() - 1));
-        else if (e.y > thumb.bottom)
-            model_.scroll(model_.visibleLines() - 1);
-        else
-            dragOffset_ = e.y - thumb.top;
+        if (e.y < thumb.top) model_.scroll(-(model_.visibleLines() - 1));
+        else if (e.y > thumb.bottom) model_.scroll(model_.visibleLines() - 1);
+        else dragOffset_ = e.y - thumb.top;
         invalidate();
         return true;
     }
@@ -119,8 +116,8 @@ void ListBox::paint(Painter& p) const {
         if (line >= model_.count()) break;
         const int y = padding + row * rh;
         const bool chosen = line == model_.selected();
-        if (chosen) p.fillRect(Rect::make(1, y, textRight, y + rh - 1),
-                               focused() ? selectionColour : inactiveSelectionColour);
+        if (chosen)
+            p.fillRect(Rect::make(1, y, textRight, y + rh - 1), focused() ? selectionColour : inactiveSelectionColour);
         p.text(padding + 2, y + 1, model_.items()[static_cast<std::size_t>(line)], font_,
                chosen && focused() ? backgroundColour : textColour);
     }

@@ -7,10 +7,8 @@ Painter::Painter(Limage& image, TextRasterizer* fonts) : image_(image), fonts_(f
 Painter::~Painter() { image_.setClip(savedClip_); }
 
 void Painter::push(const Rect& local) {
-    if (depth_ < maxDepth)
-        stack_[static_cast<std::size_t>(depth_++)] = {originX_, originY_, image_.clip()};
-    else
-        ++overflow_;
+    if (depth_ < maxDepth) stack_[static_cast<std::size_t>(depth_++)] = {originX_, originY_, image_.clip()};
+    else ++overflow_;
     const Rect r = local.offset(originX_, originY_);
     image_.setClip(image_.clip().intersected(r));
     originX_ = r.left;
@@ -18,10 +16,8 @@ void Painter::push(const Rect& local) {
 }
 
 void Painter::pushClip(const Rect& local) {
-    if (depth_ < maxDepth)
-        stack_[static_cast<std::size_t>(depth_++)] = {originX_, originY_, image_.clip()};
-    else
-        ++overflow_;
+    if (depth_ < maxDepth) stack_[static_cast<std::size_t>(depth_++)] = {originX_, originY_, image_.clip()};
+    else ++overflow_;
     image_.setClip(image_.clip().intersected(local.offset(originX_, originY_)));
 }
 
@@ -77,7 +73,9 @@ void Painter::smoothCircle(double cx, double cy, double r, bool filled, int colo
     AntiAliasPainter(image_, colour).circle(cx + originX_, cy + originY_, r, filled);
 }
 
-void Painter::blit(const Limage& source, int x, int y, int key) { image_.blit(source, x + originX_, y + originY_, key); }
+void Painter::blit(const Limage& source, int x, int y, int key) {
+    image_.blit(source, x + originX_, y + originY_, key);
+}
 
 int Painter::text(int x, int y, const std::string& utf8, const FontSpec& font, int colour) {
     if (!fonts_ || utf8.empty()) return 0;

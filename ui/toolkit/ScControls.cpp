@@ -173,9 +173,9 @@ void ScButton::paintGlyph(Painter& p, const std::string& name, int colour) const
                   colour);
         p.smoothLine(cx + s * 0.7, cy - s * 0.5, cx + s * 0.7, cy + s * 0.5, colour);
     } else if (name == "Lock") {
-        p.fillRect({static_cast<int>(cx - s), static_cast<int>(cy - 1), static_cast<int>(cx + s),
-                    static_cast<int>(cy + s)},
-                   colour);
+        p.fillRect(
+            {static_cast<int>(cx - s), static_cast<int>(cy - 1), static_cast<int>(cx + s), static_cast<int>(cy + s)},
+            colour);
         p.smoothCircle(cx, cy - 2, s * 0.6, false, colour);
     } else {
         // An unknown glyph shows its name, so it is noticed.
@@ -190,8 +190,7 @@ void ScSwitch::paint(Painter& p) const {
     if (img && img->isValid()) {
         p.blit(*img, 0, 0);
     } else {
-        face(p, {0, 0, width() - 1, height() - 1}, flag_ && *flag_ ? theme_.buttonLit : theme_.buttonFace,
-             theme_.edge);
+        face(p, {0, 0, width() - 1, height() - 1}, flag_ && *flag_ ? theme_.buttonLit : theme_.buttonFace, theme_.edge);
     }
 }
 
@@ -312,14 +311,14 @@ ScButton& ScControls::addButton(int x, int y, int width, int height, const std::
 
 ScButton& ScControls::addToggle(int x, int y, int width, int height, const std::string& caption, bool* flag,
                                 bool inverted) {
-    return adopt(buttons_, std::make_unique<ScButton>(Rect{x, y, x + width - 1, y + height - 1}, theme_, caption,
-                                                      flag, inverted));
+    return adopt(buttons_, std::make_unique<ScButton>(Rect{x, y, x + width - 1, y + height - 1}, theme_, caption, flag,
+                                                      inverted));
 }
 
 ScButton& ScControls::addRadio(int x, int y, int width, int height, const std::string& caption, int* choice,
                                int value) {
-    return adopt(buttons_, std::make_unique<ScButton>(Rect{x, y, x + width - 1, y + height - 1}, theme_, caption,
-                                                      choice, value));
+    return adopt(buttons_,
+                 std::make_unique<ScButton>(Rect{x, y, x + width - 1, y + height - 1}, theme_, caption, choice, value));
 }
 
 ScSwitch& ScControls::addSwitch(const Rect& rect, bool* flag, const Limage* on, const Limage* off) {

@@ -208,8 +208,15 @@ void TFdialog::paintFrame() {
 }
 
 void TFdialog::addText(int x, int y, const std::string& text, int size, int colour, int bandWidth) {
-    TextItem t{x, y, text, FontSpec{size < 0 ? 11 : size, false}, colour < 0 ? theme_.text : colour, bandWidth, false,
-               addingTab_, Rect::none()};
+    TextItem t{x,
+               y,
+               text,
+               FontSpec{size < 0 ? 11 : size, false},
+               colour < 0 ? theme_.text : colour,
+               bandWidth,
+               false,
+               addingTab_,
+               Rect::none()};
     if (!t.text.empty() && t.text[0] == '^') {
         t.font.bold = true;
         t.text.erase(0, 1);
@@ -226,8 +233,8 @@ void TFdialog::addText(int x, int y, const std::string& text, int size, int colo
 }
 
 void TFdialog::addLine(int x1, int y1, int x2, int y2, int colour) {
-    lines_.push_back({x1, y1, x2, y2, colour < 0 ? Colours::mix(theme_.text, theme_.background, 0.45) : colour,
-                      addingTab_});
+    lines_.push_back(
+        {x1, y1, x2, y2, colour < 0 ? Colours::mix(theme_.text, theme_.background, 0.45) : colour, addingTab_});
     paintFrame();
 }
 
@@ -274,8 +281,7 @@ ScFader& TFdialog::addFader(int x, int y, int length, const std::string& caption
 ValueBox& TFdialog::addValueBox(int x, int y, int labelWidth, int boxWidth, const std::string& caption,
                                 const std::string& value, int slot) {
     if (!caption.empty()) addText(x, y, caption);
-    auto box = std::make_unique<ValueBox>(Rect{x + labelWidth, y, x + labelWidth + boxWidth - 1, y + 21}, theme_,
-                                          slot);
+    auto box = std::make_unique<ValueBox>(Rect{x + labelWidth, y, x + labelWidth + boxWidth - 1, y + 21}, theme_, slot);
     box->setValue(value);
     box->onClick = [this](ValueBox& b) {
         if (!chooseValue) return;
@@ -364,8 +370,7 @@ int TFdialog::show(const std::string& button1, const std::string& button2, const
     return result_;
 }
 
-int TFdialog::messageBox(const std::vector<std::string>& lines, const std::string& title, bool withCancel,
-                         bool yesNo) {
+int TFdialog::messageBox(const std::vector<std::string>& lines, const std::string& title, bool withCancel, bool yesNo) {
     int widest = 0;
     for (const std::string& l : lines) widest = std::max(widest, fonts_.textWidth(l, FontSpec{11, false}));
     const int w = std::min(std::max(widest + 32, 500), windows_.screenWidth());
@@ -406,10 +411,8 @@ bool TFdialog::visible() const { return window_->visible(); }
 void TFdialog::setTimer(bool on) {
     timerOn_ = on;
     if (!open_) return;
-    if (on)
-        window_->startTimer(dialogTimer, timerMs, false);
-    else
-        window_->stopTimer(dialogTimer);
+    if (on) window_->startTimer(dialogTimer, timerMs, false);
+    else window_->stopTimer(dialogTimer);
 }
 
 void TFdialog::presentDirty() {

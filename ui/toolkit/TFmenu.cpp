@@ -26,8 +26,8 @@ int TFmenu::showGrid(const Llist<std::string>& items, int checkedIndex, int x, i
 
 bool TFmenu::visible() const { return window_ && window_->visible(); }
 
-void TFmenu::prepare(const Llist<std::string>& items, int checkedIndex, int rowsPerColumn, int rowsPerBand,
-                     int colour, int columnWidth) {
+void TFmenu::prepare(const Llist<std::string>& items, int checkedIndex, int rowsPerColumn, int rowsPerBand, int colour,
+                     int columnWidth) {
     items_.clear();
     for (const std::string& text : items) items_.push_back(MenuItem::parse(text));
     if (items_.empty()) items_.push_back(MenuItem::parse(" "));
@@ -83,8 +83,8 @@ void TFmenu::keepOnScreen(int& x, int& y, int w, int h, int screenWidth, int scr
     if (y < 5) y = 5;
 }
 
-int TFmenu::show(const Llist<std::string>& items, int checkedIndex, int x, int y, int rowsPerColumn,
-                 int rowsPerBand, int colour, int columnWidth) {
+int TFmenu::show(const Llist<std::string>& items, int checkedIndex, int x, int y, int rowsPerColumn, int rowsPerBand,
+                 int colour, int columnWidth) {
     if (open_ || visible() || !window_) return -1;
     open_ = true;
     prepare(items, checkedIndex, rowsPerColumn, rowsPerBand, colour, columnWidth);

@@ -42,8 +42,8 @@ public:
                  int colour = -1, int columnWidth = -1);
     /// The grid variant: `rowsPerColumn` items per column, 16-pixel rows, and
     /// shaded bands of `rowsPerBand` rows.
-    int showGrid(const Llist<std::string>& items, int checkedIndex, int x, int y, int rowsPerColumn,
-                 int rowsPerBand, int colour = -1, int columnWidth = -1);
+    int showGrid(const Llist<std::string>& items, int checkedIndex, int x, int y, int rowsPerColumn, int rowsPerBand,
+                 int colour = -1, int columnWidth = -1);
 
     bool visible() const;
     /// Closes an open menu without a choice, as a click elsewhere does; the

@@ -48,12 +48,12 @@ void TextEdit::selectAll() {
 Rect TextEdit::caretRect() const {
     const int line = model_.lineOf(model_.caret());
     const int start = model_.lineStart(line);
-    std::string before = model_.text().substr(static_cast<std::size_t>(start),
-                                              static_cast<std::size_t>(model_.caret() - start));
+    std::string before =
+        model_.text().substr(static_cast<std::size_t>(start), static_cast<std::size_t>(model_.caret() - start));
     const std::string& composing = model_.composition();
     if (!composing.empty())
-        before += composing.substr(0, static_cast<std::size_t>(
-                                          Utf8::offsetOfCharacter(composing, model_.compositionCursor())));
+        before += composing.substr(
+            0, static_cast<std::size_t>(Utf8::offsetOfCharacter(composing, model_.compositionCursor())));
     const int x = padding + textWidth(before) - scrollX_;
     const int y = padding + (line - topLine_) * lineHeight();
     return Rect::make(x, y, x, y + lineHeight() - 1);
@@ -189,8 +189,10 @@ void TextEdit::paint(Painter& p) const {
         const bool breakSelected = selStart <= start + static_cast<int>(text.size()) &&
                                    selEnd > start + static_cast<int>(text.size()) && model_.multiLine();
         if (a < b || breakSelected) {
-            const int left = x + textWidth(std::string_view(text).substr(0, static_cast<std::size_t>(std::max(0, a - start))));
-            int right = x + textWidth(std::string_view(text).substr(0, static_cast<std::size_t>(std::max(0, b - start)))) - 1;
+            const int left =
+                x + textWidth(std::string_view(text).substr(0, static_cast<std::size_t>(std::max(0, a - start))));
+            int right =
+                x + textWidth(std::string_view(text).substr(0, static_cast<std::size_t>(std::max(0, b - start)))) - 1;
             if (breakSelected) right += 4;  // a selected line break shows as a short band
             const Rect band = Rect::make(left, y, right, y + lh - 1);
             p.pushClip(band);

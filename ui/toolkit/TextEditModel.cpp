@@ -116,10 +116,8 @@ bool TextEditModel::insert(std::string_view utf8) {
 
 bool TextEditModel::erase(bool forward, bool word) {
     if (!hasSelection()) {
-        if (forward)
-            caret_ = word ? wordRight(caret_) : Utf8::next(text_, caret_);
-        else
-            caret_ = word ? wordLeft(caret_) : Utf8::previous(text_, caret_);
+        if (forward) caret_ = word ? wordRight(caret_) : Utf8::next(text_, caret_);
+        else caret_ = word ? wordLeft(caret_) : Utf8::previous(text_, caret_);
     }
     if (!hasSelection()) return false;
     replaceSelection("");
@@ -156,8 +154,8 @@ void TextEditModel::moveHorizontal(bool right, bool extend, bool word) {
 
 int TextEditModel::columnX(int offset) const {
     const int start = lineStart(lineOf(offset));
-    return measure_(std::string_view(text_).substr(static_cast<std::size_t>(start),
-                                                   static_cast<std::size_t>(offset - start)));
+    return measure_(
+        std::string_view(text_).substr(static_cast<std::size_t>(start), static_cast<std::size_t>(offset - start)));
 }
 
 int TextEditModel::offsetAtX(int line, int x) const {
@@ -181,12 +179,9 @@ void TextEditModel::moveVertical(int lines, bool extend) {
     const int line = lineOf(caret_);
     const int target = std::clamp(line + lines, 0, lineCount() - 1);
     int offset = caret_;
-    if (target != line)
-        offset = offsetAtX(target, x);
-    else if (lines < 0)
-        offset = 0;  // Up on the first line goes to its start, Down on the last to its end.
-    else if (lines > 0)
-        offset = static_cast<int>(text_.size());
+    if (target != line) offset = offsetAtX(target, x);
+    else if (lines < 0) offset = 0;  // Up on the first line goes to its start, Down on the last to its end.
+    else if (lines > 0) offset = static_cast<int>(text_.size());
     caret_ = offset;
     if (!extend) anchor_ = caret_;
     preferredX_ = target != line ? x : -1;
@@ -194,22 +189,17 @@ void TextEditModel::moveVertical(int lines, bool extend) {
 
 void TextEditModel::moveToLineEdge(bool end, bool extend, bool wholeText) {
     int target = 0;
-    if (wholeText)
-        target = end ? static_cast<int>(text_.size()) : 0;
-    else
-        target = end ? lineEnd(lineOf(caret_)) : lineStart(lineOf(caret_));
+    if (wholeText) target = end ? static_cast<int>(text_.size()) : 0;
+    else target = end ? lineEnd(lineOf(caret_)) : lineStart(lineOf(caret_));
     setCaret(target, extend);
 }
 
-TextEditModel::KeyResult TextEditModel::key(int keyCode, const InputState& state, Clipboard& clipboard,
-                                            int pageLines) {
+TextEditModel::KeyResult TextEditModel::key(int keyCode, const InputState& state, Clipboard& clipboard, int pageLines) {
     const bool ctrl = state.ctrl, shift = state.shift;
     auto changed = [](bool c) { return c ? KeyResult::changed : KeyResult::ignored; };
     switch (keyCode) {
         case KeyCode::left:
-        case KeyCode::right:
-            moveHorizontal(keyCode == KeyCode::right, shift, ctrl);
-            return KeyResult::moved;
+        case KeyCode::right: moveHorizontal(keyCode == KeyCode::right, shift, ctrl); return KeyResult::moved;
         case KeyCode::up:
         case KeyCode::down:
             if (!multiLine_) return KeyResult::ignored;
@@ -221,9 +211,7 @@ TextEditModel::KeyResult TextEditModel::key(int keyCode, const InputState& state
             moveVertical(keyCode == KeyCode::pageUp ? -pageLines : pageLines, shift);
             return KeyResult::moved;
         case KeyCode::home:
-        case KeyCode::end:
-            moveToLineEdge(keyCode == KeyCode::end, shift, ctrl || !multiLine_);
-            return KeyResult::moved;
+        case KeyCode::end: moveToLineEdge(keyCode == KeyCode::end, shift, ctrl || !multiLine_); return KeyResult::moved;
         case KeyCode::backspace: return changed(erase(false, ctrl));
         case KeyCode::del:
             if (shift && hasSelection()) {
@@ -267,9 +255,7 @@ void TextEditModel::setComposition(std::string_view utf8, int cursorCharacters) 
     compositionCursor_ = std::clamp(cursorCharacters, 0, Utf8::length(composition_));
 }
 
-int TextEditModel::lineCount() const {
-    return 1 + static_cast<int>(std::count(text_.begin(), text_.end(), '\n'));
-}
+int TextEditModel::lineCount() const { return 1 + static_cast<int>(std::count(text_.begin(), text_.end(), '\n')); }
 
 int TextEditModel::lineOf(int offset) const {
     offset = std::clamp(offset, 0, static_cast<int>(text_.size()));
