@@ -60,7 +60,7 @@ SdlWindowSystem::SdlWindowSystem(double scaleSetting) {
         if (SDL_GetDisplayDPI(0, &ddpi, &hdpi, &vdpi) != 0) hdpi = 96;
         scale_ = DisplayScale::automatic(hdpi, bounds.w, bounds.h, TFmain::wideWidth, TFmain::clientHeight);
     }
-    cursors_.assign(7, nullptr);
+    cursors_.assign(static_cast<std::size_t>(CursorShape::SizeAll) + 1, nullptr);
 }
 
 SdlWindowSystem::~SdlWindowSystem() {
@@ -303,6 +303,7 @@ SDL_Cursor* SdlWindowSystem::cursor(CursorShape shape) {
             case CursorShape::Cross: id = SDL_SYSTEM_CURSOR_CROSSHAIR; break;
             case CursorShape::IBeam: id = SDL_SYSTEM_CURSOR_IBEAM; break;
             case CursorShape::Wait: id = SDL_SYSTEM_CURSOR_WAIT; break;
+            case CursorShape::SizeAll: id = SDL_SYSTEM_CURSOR_SIZEALL; break;
         }
         cursors_[index] = SDL_CreateSystemCursor(id);
     }

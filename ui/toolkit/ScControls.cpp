@@ -1,19 +1,13 @@
 #include "ui/toolkit/ScControls.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "ui/toolkit/KeyCodes.h"
 #include "ui/toolkit/Painter.h"
 
 namespace {
 
-constexpr FontSpec captionFont{11, false};
-constexpr FontSpec buttonFont{12, false};
-
-double clamp01(double v) { return std::clamp(v, 0.0, 1.0); }
-
-/// A raised face: a light-to-dark gradient inside a one-pixel edge.
+/// A raised face, for a switch without images.
 void face(Painter& p, const Rect& r, int colour, int edge) {
     p.gradient({r.left + 1, r.top + 1, r.right - 1, r.bottom - 1}, Colours::scale(colour, 1.18),
                Colours::scale(colour, 0.86), false);
@@ -104,83 +98,14 @@ bool ScButton::keyDown(const KeyEvent& e) {
 }
 
 void ScButton::paint(Painter& p) const {
-    const Rect r{0, 0, width() - 1, height() - 1};
-    const bool down = pressed_ || lit();
-    const int faceColour = kind_ == Kind::push && pressed_ ? Colours::scale(theme_.buttonFace, 0.8) : theme_.buttonFace;
-    if (!enabled()) {
-        p.fillRect(r, theme_.background);
-        p.frameRect(r, theme_.edge);
-    } else {
-        face(p, r, faceColour, theme_.edge);
-    }
-    const bool glyph = caption_.size() > 2 && caption_.front() == '<' && caption_.back() == '>';
-    if (kind_ != Kind::push && !glyph) {
-        // The lamp: a bar for toggles, a round light for radios. A glyph
-        // button has none: its glyph lights instead.
-        const int lamp = down ? theme_.buttonLit : Colours::mix(theme_.edge, theme_.buttonFace, 0.35);
-        const int cx = width() / 2, cy = height() / 2;
-        if (kind_ == Kind::toggle) {
-            p.fillRect({cx - 6, cy - 3, cx + 6, cy + 3}, lamp);
-            p.frameRect({cx - 7, cy - 4, cx + 7, cy + 4}, theme_.edge);
-        } else {
-            p.smoothCircle(cx - 0.5, cy - 0.5, 4.5, true, lamp);
-            p.smoothCircle(cx - 0.5, cy - 0.5, 5.5, false, theme_.edge);
-        }
-    }
-    const int textColour = enabled() ? theme_.buttonText : Colours::mix(theme_.buttonText, theme_.buttonFace, 0.6);
-    if (glyph) {
-        paintGlyph(p, caption_.substr(1, caption_.size() - 2), down ? theme_.buttonLit : textColour);
-    } else if (!caption_.empty() && kind_ == Kind::push) {
-        const int w = p.textWidth(caption_, buttonFont);
-        const int h = p.lineHeight(buttonFont);
-        const int shift = pressed_ ? 1 : 0;
-        p.text((width() - w) / 2 + captionOffset + shift, (height() - h) / 2 + shift, caption_, buttonFont, textColour);
-    }
-    if (focused()) {
-        for (int x = 2; x < width() - 2; x += 2) {
-            p.pixel(x, 2, theme_.edge);
-            p.pixel(x, height() - 3, theme_.edge);
-        }
-    }
-}
-
-void ScButton::paintGlyph(Painter& p, const std::string& name, int colour) const {
-    const double cx = width() / 2.0 - 0.5, cy = height() / 2.0 - 0.5;
-    const double s = std::min(width(), height()) * 0.25;
-    if (name == "play") {
-        p.polygon({{static_cast<int>(cx - s * 0.7), static_cast<int>(cy - s)},
-                   {static_cast<int>(cx - s * 0.7), static_cast<int>(cy + s + 1)},
-                   {static_cast<int>(cx + s), static_cast<int>(cy + 0.5)}},
-                  colour);
-    } else if (name == "minus" || name == "plus") {
-        p.smoothLine(cx - s, cy, cx + s, cy, colour);
-        p.smoothLine(cx - s, cy + 1, cx + s, cy + 1, colour);
-        if (name == "plus") {
-            p.smoothLine(cx, cy - s + 0.5, cx, cy + s + 0.5, colour);
-            p.smoothLine(cx + 1, cy - s + 0.5, cx + 1, cy + s + 0.5, colour);
-        }
-    } else if (name == "reset") {
-        p.smoothCircle(cx, cy, s, false, colour);
-        p.smoothLine(cx + s, cy - s * 0.2, cx + s + 2, cy - s * 0.9, colour);
-        p.smoothLine(cx + s, cy - s * 0.2, cx + s - 2.5, cy - s * 0.8, colour);
-    } else if (name == "sound") {
-        p.polygon({{static_cast<int>(cx - s), static_cast<int>(cy - s * 0.4)},
-                   {static_cast<int>(cx - s * 0.4), static_cast<int>(cy - s * 0.4)},
-                   {static_cast<int>(cx + s * 0.3), static_cast<int>(cy - s)},
-                   {static_cast<int>(cx + s * 0.3), static_cast<int>(cy + s + 1)},
-                   {static_cast<int>(cx - s * 0.4), static_cast<int>(cy + s * 0.4 + 1)},
-                   {static_cast<int>(cx - s), static_cast<int>(cy + s * 0.4 + 1)}},
-                  colour);
-        p.smoothLine(cx + s * 0.7, cy - s * 0.5, cx + s * 0.7, cy + s * 0.5, colour);
-    } else if (name == "Lock") {
-        p.fillRect(
-            {static_cast<int>(cx - s), static_cast<int>(cy - 1), static_cast<int>(cx + s), static_cast<int>(cy + s)},
-            colour);
-        p.smoothCircle(cx, cy - 2, s * 0.6, false, colour);
-    } else {
-        // An unknown glyph shows its name, so it is noticed.
-        p.text(2, 2, name, captionFont, colour);
-    }
+    ButtonLook look;
+    look.kind = kind_;
+    look.pressed = pressed_;
+    look.lit = lit();
+    look.enabled = enabled();
+    look.focused = focused();
+    look.captionOffset = captionOffset;
+    paintButton(p, width(), height(), theme_, caption_, look);
 }
 
 // ---------------------------------------------------------------- ScSwitch
@@ -214,13 +139,10 @@ ScFader::ScFader(int x, int y, int length, const Theme& theme, std::string capti
 
 int ScFader::trackStart() const { return vertical_ ? rect().top + 15 + 18 : rect().left + 18; }
 
-int ScFader::knobPosition() const {
-    const double v = clamp01(*value_);
-    return trackStart() + static_cast<int>(std::lround((vertical_ ? 1 - v : v) * length_));
-}
+int ScFader::knobPosition() const { return FaderRule(trackStart(), length_, vertical_).knob(*value_); }
 
 void ScFader::store(double v) {
-    v = clamp01(v);
+    v = std::clamp(v, 0.0, 1.0);
     if (v == *value_) return;
     *value_ = v;
     invalidate();
@@ -230,22 +152,14 @@ void ScFader::store(double v) {
 bool ScFader::pointerDown(const PointerEvent& e) {
     if (e.button != MouseButton::Left) return false;
     if (vertical_ && e.y < 15) return false;  // the caption band
-    const int pointer = vertical_ ? e.y + rect().top : e.x + rect().left;
-    const int s = trackStart();
-    if (std::abs(pointer - knobPosition()) > jumpDistance) {
-        const double t = static_cast<double>(pointer - s) / length_;
-        store(vertical_ ? 1 - t : t);
-    }
-    dragValue_ = *value_;
-    dragPointer_ = pointer;
+    rule_ = FaderRule(trackStart(), length_, vertical_);
+    store(rule_.press(vertical_ ? e.y + rect().top : e.x + rect().left, *value_));
     return true;
 }
 
 void ScFader::pointerMove(const PointerEvent& e) {
     if (!captured()) return;
-    const int pointer = vertical_ ? e.y + rect().top : e.x + rect().left;
-    const double delta = static_cast<double>(pointer - dragPointer_) / length_;
-    store(vertical_ ? dragValue_ - delta : dragValue_ + delta);
+    store(rule_.drag(vertical_ ? e.y + rect().top : e.x + rect().left));
 }
 
 bool ScFader::wheel(const PointerEvent& e) {
@@ -255,42 +169,15 @@ bool ScFader::wheel(const PointerEvent& e) {
 }
 
 void ScFader::paint(Painter& p) const {
-    const int s = trackStart() - (vertical_ ? rect().top : rect().left);
-    const int e = s + length_;
-    const int slot = Colours::scale(theme_.background, 0.55);
-    const int tick = Colours::mix(theme_.background, theme_.text, 0.55);
-    const int k = knobPosition() - (vertical_ ? rect().top : rect().left);
-    if (vertical_) {
-        if (!caption_.empty()) {
-            const int w = p.textWidth(caption_, captionFont);
-            p.text((width() - w) / 2, 1, caption_, captionFont, theme_.text);
-        }
-        const int cx = width() / 2;
-        for (int i = 0; i <= ticks_; ++i) {
-            const int y = s + static_cast<int>(std::lround(static_cast<double>(length_) * i / ticks_));
-            const bool longOne = longTick >= 0 ? i == longTick : 2 * i == ticks_;
-            const int reach = longOne ? 14 : 9;
-            p.line(cx - reach, y, cx - 6, y, tick);
-            p.line(cx + 6, y, cx + reach, y, tick);
-        }
-        p.fillRect({cx - 2, s, cx + 1, e}, slot);
-        p.frameRect({cx - 3, s - 1, cx + 2, e + 1}, theme_.edge);
-        const Rect knob{cx - 12, k - 5, cx + 11, k + 5};
-        face(p, knob, theme_.buttonFace, theme_.edge);
-        p.line(knob.left + 2, k, knob.right - 2, k, theme_.buttonLit);
-    } else {
-        const int cy = height() / 2;
-        for (int i = 0; i <= ticks_; ++i) {
-            const int x = s + static_cast<int>(std::lround(static_cast<double>(length_) * i / ticks_));
-            const bool longOne = longTick >= 0 ? i == longTick : 2 * i == ticks_;
-            p.line(x, longOne ? 0 : 2, x, cy - 4, tick);
-        }
-        p.fillRect({s, cy - 1, e, cy + 2}, slot);
-        p.frameRect({s - 1, cy - 2, e + 1, cy + 3}, theme_.edge);
-        const Rect knob{k - 5, 1, k + 5, height() - 1};
-        face(p, knob, theme_.buttonFace, theme_.edge);
-        p.line(k, knob.top + 2, k, knob.bottom - 2, theme_.buttonLit);
-    }
+    const int origin = vertical_ ? rect().top : rect().left;
+    FaderLook look;
+    look.vertical = vertical_;
+    look.s = trackStart() - origin;
+    look.length = length_;
+    look.k = knobPosition() - origin;
+    look.ticks = ticks_;
+    look.longTick = longTick;
+    paintFader(p, width(), height(), theme_, caption_, look);
 }
 
 // ---------------------------------------------------------------- ScControls

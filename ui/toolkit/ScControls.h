@@ -9,6 +9,7 @@
 #include "ui/toolkit/ControlHost.h"
 #include "ui/toolkit/Limage.h"
 #include "ui/toolkit/Theme.h"
+#include "ui/toolkit/WidgetFaces.h"
 
 class ScControls;
 
@@ -34,7 +35,7 @@ protected:
 /// "<plus>", "<reset>", "<sound>", "<Lock>") is drawn as a glyph.
 class ScButton : public ScControl {
 public:
-    enum class Kind { push, toggle, radio };
+    using Kind = ButtonKind;
 
     ScButton(const Rect& rect, const Theme& theme, std::string caption);
     ScButton(const Rect& rect, const Theme& theme, std::string caption, bool* flag, bool inverted = false);
@@ -62,7 +63,6 @@ public:
     CursorShape cursor() const override { return CursorShape::Hand; }
 
 private:
-    void paintGlyph(Painter& p, const std::string& name, int colour) const;
     Kind kind_;
     std::string caption_;
     bool* flag_ = nullptr;
@@ -93,7 +93,7 @@ private:
 /// horizontal ones (a negative length) are length + 36 wide and 17 high.
 class ScFader : public ScControl {
 public:
-    static constexpr int jumpDistance = 17;
+    static constexpr int jumpDistance = FaderRule::jumpDistance;
 
     /// At (x, y); a negative `length` makes it horizontal.
     ScFader(int x, int y, int length, const Theme& theme, std::string caption, double* value, int ticks);
@@ -127,8 +127,7 @@ private:
     std::string caption_;
     double* value_;
     int ticks_;
-    double dragValue_ = 0;
-    int dragPointer_ = 0;
+    FaderRule rule_{0, 1, true};
 };
 
 /// The widget set of a dialog or panel: owns its buttons, switches and faders,

@@ -18,7 +18,7 @@ struct InputState {
 enum class MouseButton { Left, Right, Middle };
 
 /// Pointer shapes a window can show.
-enum class CursorShape { Arrow, Hand, SizeWE, SizeNS, Cross, IBeam, Wait };
+enum class CursorShape { Arrow, Hand, SizeWE, SizeNS, Cross, IBeam, Wait, SizeAll };
 
 /// What a window tells its owner. Coordinates are client pixels of the
 /// composed image (display scaling is undone before they arrive).
