@@ -334,9 +334,12 @@ TEST_F(DialogFixture, MessageBoxSizeLinesAndButtons) {
     }
 }
 
-TEST_F(DialogFixture, HelpMessageTakesItsTitleFromTheFirstLine) {
-    windows.script.push_back([&] { dialog.onKeyDown(KeyCode::enter, {}); });
+TEST_F(DialogFixture, HelpMessageTakesItsTitleFromTheFirstLineInTheShadeWindow) {
+    windows.script.push_back([&] { dialog.helpWindow().onKeyDown(KeyCode::enter, {}); });
     dialog.helpMessage({"title:About loops", "One", "Two", "Three"});
-    EXPECT_EQ(dialog.width(), 480);
-    EXPECT_EQ(dialog.height(), 3 * (fonts.lineHeight(FontSpec{11, false}) + 3) + 125);
+    EXPECT_FALSE(windows.ranDry) << "Enter closes it";
+    EXPECT_EQ(dialog.helpWindow().ui().title(), "About loops");
+    EXPECT_EQ(dialog.helpWindow().width(), 480);
+    EXPECT_EQ(dialog.helpWindow().height(), 3 * (fonts.lineHeight(FontSpec{11, false}) + 3) + 125);
+    EXPECT_EQ(dialog.kind(), TFdialog::kindNone) << "the dialog window itself is left as it was";
 }

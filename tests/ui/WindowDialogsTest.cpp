@@ -348,6 +348,15 @@ TEST_F(Dialogs, FadeOutTextsAndMenuEntries) {
 TEST_F(Dialogs, SessionLinksKeepEachTabAndReportAnEmptyTest) {
     GrCore& core = engine().core;
     core.sessionLinks = {};
+    // Testing an empty link says what to do in a help message over the dialog, which stays as it was.
+    clickCaption("Test");
+    then([&] {
+        TFshadeDialog& help = dlg().helpWindow();
+        EXPECT_TRUE(help.visible());
+        EXPECT_EQ(dlg().kind(), 3);
+        EXPECT_NE(dlg().buttonRect(0), Rect::none());
+        help.onKeyDown(KeyCode::enter, {});
+    });
     then([&] { dialogs().lineEditor().setText("https://example.org/a"); });
     then([&] {
         for (Control* c : dlg().host().controls())

@@ -381,23 +381,16 @@ int TFdialog::messageBox(const std::vector<std::string>& lines, const std::strin
     return show("OK", withCancel ? "Cancel" : "");
 }
 
+TFshadeDialog& TFdialog::helpWindow() {
+    if (!helpWindow_) helpWindow_ = std::make_unique<TFshadeDialog>(windows_, fonts_, loop_, clock_);
+    return *helpWindow_;
+}
+
 void TFdialog::helpMessage(const std::vector<std::string>& lines) {
-    std::string title;
-    std::size_t first = 0;
-    if (!lines.empty() && lines[0].rfind("title:", 0) == 0) {
-        title = lines[0].substr(6);
-        first = 1;
-    }
-    const FontSpec font{11, false};
-    const int lineStep = fonts_.lineHeight(font) + 3;
-    int widest = 0;
-    for (std::size_t i = first; i < lines.size(); ++i) widest = std::max(widest, fonts_.textWidth(lines[i], font));
-    const int count = static_cast<int>(lines.size() - first);
-    const int w = std::min(std::max(widest + 40, 480), windows_.screenWidth());
-    const int h = std::min(count * lineStep + 125, windows_.screenHeight());
-    setUp(w, h, title, kindMessageBox, Style::shade);
-    for (int i = 0; i < count; ++i) addText(20, 46 + i * lineStep, lines[first + static_cast<std::size_t>(i)]);
-    show("OK");
+    TFshadeDialog& help = helpWindow();
+    help.applicationTitle = applicationTitle;
+    help.setTheme(Theme::shadeFor(theme_));
+    help.helpMessage(lines);
 }
 
 void TFdialog::close(int result) {
@@ -467,13 +460,8 @@ void TFdialog::onMouseDown(int x, int y, MouseButton button, const InputState& s
     if (host_.pointerDown(x, y, button, state)) return;
     if (button != MouseButton::Left) return;
     if (helpRect_.contains(x, y)) {
-        if (showHelp) {
-            showHelp(help_);
-        } else {
-            TFdialog help(windows_, fonts_, loop_, clock_);
-            help.setTheme(theme_);
-            help.helpMessage(help_);
-        }
+        if (showHelp) showHelp(help_);
+        else helpMessage(help_);
         return;
     }
     for (const TextItem& t : texts_)

@@ -10,6 +10,7 @@
 #include "ui/toolkit/ControlHost.h"
 #include "ui/toolkit/Limage.h"
 #include "ui/toolkit/ScControls.h"
+#include "ui/toolkit/TFshadeDialog.h"
 #include "ui/toolkit/Theme.h"
 #include "ui/toolkit/WindowSystem.h"
 
@@ -121,8 +122,11 @@ public:
     /// A message box: `lines` under `title`; buttons "OK" (+ "Cancel"), or
     /// "Yes", "No" (+ "Cancel"). Returns the button index, −1 for Esc.
     int messageBox(const std::vector<std::string>& lines, const std::string& title, bool withCancel, bool yesNo);
-    /// A help message: a first line "title:..." gives the title; button "OK".
+    /// A help message in the lighter shade window (a first line "title:..."
+    /// gives the title; button "OK"); waits for it.
     void helpMessage(const std::vector<std::string>& lines);
+    /// The window help messages are shown in (made on first use).
+    TFshadeDialog& helpWindow();
 
     /// Closes the dialog with `result` (the waiting `show` returns it).
     void close(int result);
@@ -143,8 +147,7 @@ public:
     std::function<void(ValueBox& box, const Rect& screenRect)> chooseValue;
     /// A link text was clicked.
     std::function<void(const std::string& link)> openLink;
-    /// Shows help lines; without it the help glyph opens a help message in
-    /// a second dialog window made on the spot.
+    /// Shows help lines; without it the help glyph opens a help message.
     std::function<void(const std::vector<std::string>& lines)> showHelp;
     /// Runs right after the dialog is shown (a test chord, an animation start).
     std::function<void()> onShown;
@@ -206,6 +209,7 @@ private:
     LoopPass& loop_;
     const MillisecondClock& clock_;
     std::unique_ptr<PlatformWindow> window_;
+    std::unique_ptr<TFshadeDialog> helpWindow_;
     ControlHost host_;
     ScControls widgets_;
     std::vector<std::unique_ptr<Control>> owned_;

@@ -45,4 +45,8 @@ struct Theme {
         t.text = Colours::make(72, 72, 72);
         return t;
     }
+    /// The shade look that goes with a dialog theme (light ones take the Silver shade).
+    static constexpr Theme shadeFor(const Theme& dialog) {
+        return dialog.background == dark().background ? shadeDark() : shadeSilver();
+    }
 };
