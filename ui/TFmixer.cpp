@@ -15,63 +15,89 @@ constexpr int resetSize = 20;
 }  // namespace
 
 TFmixer::TFmixer(Grooveloom& app, WindowSystem& windows, TextRasterizer& fonts, const MillisecondClock& clock)
-    : TFdialog(windows, fonts, app.loop, clock), app_(app), fonts_(fonts) {}
+    : TFshadeDialog(windows, fonts, app.loop, clock), app_(app), fonts_(fonts) {}
 
 GrSessionMix& TFmixer::mix() { return app_.core.sessionMix; }
 
 void TFmixer::build() {
     GrSessionMix& m = mix();
-    // Widgets follow one another from left to right with the gaps of the layout.
-    int x = 29;
-    addFader(x, 50, longFader, "%Drums", &m.volDrums);
-    x += faderWidth + 15;
+    ShadeUI& u = ui();
+    // Faders follow one another from left to right, 15 pixels apart; each
+    // reset button stands 12 pixels after its section, the next section 34 after that.
+    u.setCell(faderWidth, resetSize);
+    u.setGap(15);
+    const auto resetButton = [&](int id) {
+        u.stepX(12 - u.gap());
+        u.setY(123);
+        ShadeButton& b = u.addButton("<reset>", id, resetSize);
+        u.stepX(resetSize + 34);
+        return &b;
+    };
+    u.setX(29);
+    u.setY(50);
+    u.addFader(longFader, "Drums", &m.volDrums, 10);
+    u.nextCell();
     const std::pair<const char*, double*> classes[] = {
         {"kick", &m.mixKick}, {"snare", &m.mixSnare}, {"hi-hat", &m.mixHihat}, {"extra", &m.mixExtra},
         {"ride", &m.mixRide}, {"crash", &m.mixCrash}, {"fx", &m.mixFxCym}};
     int cymbalStart = 0;
+    u.setY(87);
     for (const auto& [caption, value] : classes) {
-        if (std::string(caption) == "ride") cymbalStart = x;
-        addFader(x, 87, shortFader, caption, value);
-        x += faderWidth + 15;
+        if (std::string(caption) == "ride") cymbalStart = u.x();
+        u.addFader(shortFader, caption, value, 4);
+        u.nextCell();
     }
-    x -= 15;
-    resets_[0] = &addPushButton(x + 12, 123, resetSize, "<reset>");
-    x += 12 + resetSize + 34;
-    addFader(x, 50, longFader, "%Bass", &m.volBass);
-    x += faderWidth;
-    resets_[1] = &addPushButton(x + 12, 123, resetSize, "<reset>");
-    x += 12 + resetSize + 34;
-    addFader(x, 50, longFader, "%Chords", &m.volChords);
-    x += faderWidth + 15;
-    const int layerStart = x;
+    resets_[0] = resetButton(resetDrumsId);
+    u.setY(50);
+    u.addFader(longFader, "Bass", &m.volBass, 10);
+    u.nextCell();
+    resets_[1] = resetButton(resetBassId);
+    u.setY(50);
+    u.addFader(longFader, "Chords", &m.volChords, 10);
+    u.nextCell();
+    const int layerStart = u.x();
+    u.setY(87);
     for (const auto& [caption, value] :
          {std::pair<const char*, double*>{"a", &m.mixA}, {"b", &m.mixB}, {"c", &m.mixC}}) {
-        widgets().addFader(x, 87, shortFader, caption, value, 10);
-        x += faderWidth + 15;
+        u.addFader(shortFader, caption, value, 10);
+        u.nextCell();
     }
-    x -= 15;
-    resets_[2] = &addPushButton(x + 12, 123, resetSize, "<reset>");
+    resets_[2] = resetButton(resetChordsId);
     // A line with its label over each group of three faders: the cymbals and the layers.
+    u.setCell(0, 22);
     for (const auto& [start, label] : {std::pair<int, const char*>{cymbalStart, "cymbal"}, {layerStart, "layer"}}) {
         constexpr int lineLength = 115, groupWidth = 3 * faderWidth + 2 * 15;
         const int left = start + (groupWidth - lineLength) / 2;
-        addLine(left, 84, left + lineLength - 1, 84);
-        const int w = fonts_.textWidth(label, FontSpec{11, false});
-        addText(left + (lineLength - w) / 2, 66, label);
+        u.setX(left);
+        u.setY(84);
+        u.addLine(lineLength);
+        u.setX(left + (lineLength - fonts_.textWidth(label, ShadeUI::textFont)) / 2);
+        u.setY(66);
+        u.addText(label);
     }
+    // The bottom row: the custom-mix menu, and "Close" at the right.
     const int h = clientHeight;
-    addText(24, h - 48 + 4, "Music style's custom mix");
-    menuButton_ = &addPushButton(24 + 120 + 40, h - 48, 22, "...");
-    onButton = [this](ScButton& b) {
-        for (int s = 0; s < 3; ++s)
-            if (&b == resets_[s]) reset(s);
-        if (&b == menuButton_ && popupMenu) {
-            const Rect r = b.rect();
-            const int chosen = popupMenu(customMixMenu(), window().x() + r.left, window().y() + r.bottom + 1);
-            customMix(chosen);
-        }
-    };
-    onChange = [this](const void* v) { changed(v); };
+    u.setCell(22, 22);
+    u.setX(24);
+    u.setY(h - 48);
+    u.addText("Music style's custom mix");
+    u.stepX(120 + 40);
+    u.addButton("...", menuId);
+    u.setX(width() - 128);
+    u.addButton("Close", closeId, buttonWidth);
+    u.onClick = [this](int id) { clicked(id); };
+    u.onChange = [this](const void* v) { changed(v); };
+}
+
+void TFmixer::clicked(int id) {
+    switch (id) {
+        case closeId: hide(); break;
+        case resetDrumsId:
+        case resetBassId:
+        case resetChordsId: reset(id - resetDrumsId); break;
+        case menuId: menuPending_ = true; break;
+        default: break;
+    }
 }
 
 void TFmixer::open() {
@@ -80,19 +106,8 @@ void TFmixer::open() {
         const int w = 863 + 29;
         const int oldX = placed_ ? window().x() : 0, oldY = placed_ ? window().y() : 0;
         setTheme(app_.options.whiteModel ? Theme::shadeSilver() : Theme::shadeDark());
-        setUp(w, clientHeight, "Session Mixer", kindMixer, Style::shade);
+        setUp(w, clientHeight, "Session Mixer");
         build();
-        // The close button sits at the right of the bottom row.
-        ScButton& close = addPushButton(width() - 128, clientHeight - 48, TFdialog::buttonWidth, "Close");
-        close.id = 0;
-        auto handler = onButton;
-        onButton = [this, handler, &close](ScButton& b) {
-            if (&b == &close) {
-                hide();
-                return;
-            }
-            handler(b);
-        };
         if (!placed_ && mainBounds) {
             const Rect main = mainBounds();
             window().setBounds(main.left + (main.width() - width()) / 2, std::max(0, main.top - 37), width(), height());
@@ -102,8 +117,7 @@ void TFmixer::open() {
         }
     }
     refresh();
-    window().show();
-    paintAll();
+    show();
     presentDirty();
 }
 
@@ -114,8 +128,7 @@ void TFmixer::hide() {
 void TFmixer::refresh() {
     if (!resets_[0]) return;
     for (int s = 0; s < 3; ++s) resets_[s]->setEnabled(!mix().sectionAtDefault(static_cast<GrSessionMix::Section>(s)));
-    widgets().redrawAll();
-    if (menuButton_) menuButton_->setEnabled(true);
+    ui().redrawAll();
     if (shown()) presentDirty();
 }
 
@@ -215,18 +228,20 @@ void TFmixer::onKeyDown(int keyCode, const InputState& state) {
 void TFmixer::onMouseDown(int x, int y, MouseButton button, const InputState& state) {
     inDrag_ = true;
     dragRecorded_ = false;
-    TFdialog::onMouseDown(x, y, button, state);
-    presentDirty();
-}
-
-void TFmixer::onMouseMove(int x, int y, const InputState& state) {
-    TFdialog::onMouseMove(x, y, state);
-    presentDirty();
+    menuPending_ = false;
+    TFshadeDialog::onMouseDown(x, y, button, state);
+    if (menuPending_) {
+        // The menu takes the pointer: the "..." button is let up first.
+        menuPending_ = false;
+        const Rect r = host().captured() ? host().captured()->rect() : Rect{x, y, x, y};
+        host().pointerUp(-1, -1, MouseButton::Left, {});
+        presentDirty();
+        if (popupMenu) customMix(popupMenu(customMixMenu(), window().x() + r.left, window().y() + r.bottom + 1));
+    }
 }
 
 void TFmixer::onMouseUp(int x, int y, MouseButton button, const InputState& state) {
-    TFdialog::onMouseUp(x, y, button, state);
+    TFshadeDialog::onMouseUp(x, y, button, state);
     inDrag_ = false;
     dragRecorded_ = false;
-    if (shown()) presentDirty();
 }

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "common/Llist.h"
-#include "ui/toolkit/TFdialog.h"
+#include "ui/toolkit/TFshadeDialog.h"
 
 class Grooveloom;
 class GrSessionMix;
@@ -14,10 +14,11 @@ class GrSessionMix;
 /// plays. Each drag records one undo step ("Mixer - ..."), however many
 /// values it passes. Not modal: it stays open until closed and is hidden,
 /// not destroyed.
-class TFmixer : public TFdialog {
+class TFmixer : public TFshadeDialog {
 public:
-    static constexpr int kindMixer = 31;
     static constexpr int clientHeight = 289;
+    /// The identifiers of the window's push buttons.
+    enum ButtonId { closeId = 0, resetDrumsId = 1, resetBassId = 2, resetChordsId = 3, menuId = 4 };
     /// The items of the custom-mix menu.
     enum MenuItem { saveMix = 0, loadMix = 1, deleteMix = 2 };
 
@@ -54,11 +55,11 @@ public:
 
     void onKeyDown(int keyCode, const InputState& state) override;
     void onMouseDown(int x, int y, MouseButton button, const InputState& state) override;
-    void onMouseMove(int x, int y, const InputState& state) override;
     void onMouseUp(int x, int y, MouseButton button, const InputState& state) override;
 
 private:
     void build();
+    void clicked(int id);
     void changed(const void* variable);
     void reset(int section);
     void record(const std::string& label);
@@ -69,6 +70,6 @@ private:
     bool placed_ = false;
     bool inDrag_ = false;        ///< between pointer-down and pointer-up
     bool dragRecorded_ = false;  ///< the drag already has its undo step
-    ScButton* resets_[3] = {nullptr, nullptr, nullptr};
-    ScButton* menuButton_ = nullptr;
+    bool menuPending_ = false;   ///< the "..." press opens the menu once it is handled
+    ShadeButton* resets_[3] = {nullptr, nullptr, nullptr};
 };

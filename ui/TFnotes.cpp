@@ -15,7 +15,9 @@ constexpr int editorWidth = 557;
 
 TFnotes::TFnotes(Grooveloom& app, WindowSystem& windows, TextRasterizer& fonts, const MillisecondClock& clock,
                  TextServices& text)
-    : TFdialog(windows, fonts, app.loop, clock), app_(app), editor_(std::make_unique<TextEdit>(fonts, text, true)) {
+    : TFshadeDialog(windows, fonts, app.loop, clock),
+      app_(app),
+      editor_(std::make_unique<TextEdit>(fonts, text, true)) {
     editor_->onChange = [this] { changed_ = true; };
 }
 
@@ -53,7 +55,7 @@ void TFnotes::build(const std::string& text) {
     setTheme(silver ? Theme::shadeSilver() : Theme::shadeDark());
     const bool wasPlaced = placed_;
     const int oldX = window().x(), oldY = window().y();
-    setUp(windowWidth, windowHeight, "Session Notes", kindNotes, Style::shade);
+    setUp(windowWidth, windowHeight, "Session Notes");
     if (wasPlaced) window().setBounds(oldX, oldY, windowWidth, windowHeight);
     placed_ = true;
 
@@ -63,11 +65,13 @@ void TFnotes::build(const std::string& text) {
                         silver ? Colours::make(0, 0, 0) : Colours::make(232, 232, 232));
     editor_->setMaxLength(0);
     editor_->setText(text);
-    addControl(*editor_);
-    ScButton& close = addPushButton(windowWidth - 128, windowHeight - 48, buttonWidth, "Close");
-    close.id = closeButton;
-    onButton = [this](ScButton& b) {
-        if (b.id == closeButton) hide();
+    ShadeUI& u = ui();
+    u.addControl(*editor_);
+    u.setX(windowWidth - 128);
+    u.setY(windowHeight - 48);
+    u.addButton("Close", closeButton, buttonWidth);
+    u.onClick = [this](int id) {
+        if (id == closeButton) hide();
     };
     host().setFocus(editor_.get());
 }
@@ -77,7 +81,7 @@ void TFnotes::open() {
         // Each showing starts from the session (a new or opened one included).
         build(textOf(app_.core.sessionNotes));
         changed_ = false;
-        window().show();
+        show();
     } else {
         window().activate();
     }
@@ -125,29 +129,4 @@ void TFnotes::onKeyDown(int keyCode, const InputState& state) {
     }
     host().keyDown(keyCode, state);
     presentDirty();
-}
-
-void TFnotes::onTextInput(const std::string& utf8) {
-    TFdialog::onTextInput(utf8);
-    presentDirty();
-}
-
-void TFnotes::onMouseDown(int x, int y, MouseButton button, const InputState& state) {
-    TFdialog::onMouseDown(x, y, button, state);
-    // The close glyph hides the window through the frame: the notes go in then.
-    if (!shown()) {
-        commit();
-        return;
-    }
-    presentDirty();
-}
-
-void TFnotes::onMouseMove(int x, int y, const InputState& state) {
-    TFdialog::onMouseMove(x, y, state);
-    presentDirty();
-}
-
-void TFnotes::onMouseUp(int x, int y, MouseButton button, const InputState& state) {
-    TFdialog::onMouseUp(x, y, button, state);
-    if (shown()) presentDirty();
 }

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "common/Llist.h"
-#include "ui/toolkit/TFdialog.h"
+#include "ui/toolkit/TFshadeDialog.h"
 #include "ui/toolkit/TextServices.h"
 
 class Grooveloom;
@@ -16,9 +16,8 @@ class TextEdit;
 /// changed; they go into the session, as one "Edit session notes" undo step,
 /// when the window loses the input (a click elsewhere), closes, or before a
 /// command acts on the session. Hidden, not destroyed, when closed.
-class TFnotes : public TFdialog {
+class TFnotes : public TFshadeDialog {
 public:
-    static constexpr int kindNotes = 32;
     static constexpr int windowWidth = 604;
     static constexpr int windowHeight = 340;
     static constexpr int closeButton = 0;
@@ -58,11 +57,9 @@ public:
     std::function<void()> notesChanged;
 
     void onKeyDown(int keyCode, const InputState& state) override;
-    void onMouseDown(int x, int y, MouseButton button, const InputState& state) override;
-    void onMouseMove(int x, int y, const InputState& state) override;
-    void onMouseUp(int x, int y, MouseButton button, const InputState& state) override;
-    void onTextInput(const std::string& utf8) override;
     void onCloseQuery() override { hide(); }
+    /// The close glyph hides the window; the notes go in then.
+    void closeRequested() override { hide(); }
     void onDeactivate() override { commit(); }
 
 private:

@@ -13,15 +13,15 @@ class Mixer : public DialogFixture {
 protected:
     TFmixer& mixer() { return dialogs().mixer(); }
     GrSessionMix& mix() { return engine().core.sessionMix; }
-    ScFader& fader(const double* value) {
-        for (const auto& f : mixer().widgets().faders())
+    ShadeFader& fader(const double* value) {
+        for (const auto& f : mixer().ui().faders())
             if (f->variable() == value) return *f;
         ADD_FAILURE() << "no fader";
-        return *mixer().widgets().faders().front();
+        return *mixer().ui().faders().front();
     }
     /// A drag in `steps` moves of `dy` pixels each (positive: upward).
     void drag(const double* value, int steps, int dy) {
-        ScFader& f = fader(value);
+        ShadeFader& f = fader(value);
         const int x = f.rect().centreX();
         int y = f.knobPosition();
         mixer().onMouseDown(x, y, MouseButton::Left, held());
@@ -86,9 +86,9 @@ TEST_F(Mixer, ResetButtonsFollowTheDefaults) {
     mix().volChords = 0.3;
     mix().mixA = 0.2;
     mixer().refresh();
-    ScButton* chordsReset = nullptr;
+    ShadeButton* chordsReset = nullptr;
     int resets = 0;
-    for (const auto& b : mixer().widgets().buttons())
+    for (const auto& b : mixer().ui().buttons())
         if (b->caption() == "<reset>" && ++resets == 3) chordsReset = b.get();
     ASSERT_NE(chordsReset, nullptr);
     EXPECT_TRUE(chordsReset->enabled());
@@ -132,6 +132,35 @@ TEST_F(Mixer, CustomMixMenuStoresAndTheStyleChoiceAppliesIt) {
 
     mixer().customMix(TFmixer::deleteMix);
     EXPECT_FALSE(engine().customStyleMixes.has(style));
+}
+
+TEST_F(Mixer, TheDotsButtonOpensTheCustomMixMenuUnderItself) {
+    mixer().open();
+    const int style = engine().core.style;
+    engine().customStyleMixes.remove(style);
+    int menus = 0, menuX = 0, menuY = 0;
+    mixer().popupMenu = [&](const Llist<std::string>& items, int x, int y) {
+        ++menus;
+        menuX = x;
+        menuY = y;
+        EXPECT_EQ(items.count(), 3);
+        return static_cast<int>(TFmixer::saveMix);
+    };
+    const ShadeButton* dots = nullptr;
+    for (const auto& b : mixer().ui().buttons())
+        if (b->caption() == "...") dots = b.get();
+    ASSERT_NE(dots, nullptr);
+    const Rect r = dots->rect();
+    EXPECT_EQ(r.width(), 22);
+    mixer().onMouseDown(r.centreX(), r.centreY(), MouseButton::Left, {});
+    EXPECT_EQ(menus, 1);
+    EXPECT_EQ(menuX, mixer().window().x() + r.left);
+    EXPECT_EQ(menuY, mixer().window().y() + r.bottom + 1);
+    EXPECT_TRUE(engine().customStyleMixes.has(style));
+    // The menu took the release: the button is up and holds no pointer.
+    EXPECT_FALSE(dots->pressed());
+    EXPECT_EQ(mixer().host().captured(), nullptr);
+    engine().customStyleMixes.remove(style);
 }
 
 TEST_F(Mixer, EscClosesAndOtherKeysReachTheMainWindow) {
