@@ -78,6 +78,12 @@ void WindowDialogs::setUp(int width, int height, const std::string& title, int k
     };
 }
 
+void WindowDialogs::redrawMainOnChange() {
+    onVariable_ = [this](const void*) {
+        if (redrawMain) redrawMain();
+    };
+}
+
 WindowDialogs::Snapshot WindowDialogs::take() const {
     const GrCore& c = app_.core;
     Snapshot s{app_.options, HeldMark(app_.history)};
@@ -340,9 +346,7 @@ void WindowDialogs::visualTranspose() {
     addChoiceBox(margin, 50, 220, 200, "Show chords for transposing instrument", o.visualTransposeChoices,
                  &o.visualTranspose);
     dialog_.addCheck(margin, 90, "Transposing instrument selector on main display", &o.visualTranspose_selector);
-    onVariable_ = [this](const void*) {
-        if (redrawMain) redrawMain();
-    };
+    redrawMainOnChange();
     showSettings(s, "OK");
     if (redrawMain) redrawMain();
 }
@@ -365,9 +369,7 @@ void WindowDialogs::chordSymbols() {
     Options& o = app_.options;
     dialog_.addCheck(margin, 50, "Use compact notation for the half diminished seventh chord", &o.altNotation_m7b5);
     dialog_.addCheck(margin, 80, "Use +7 to notate the augmented seventh chord (instead of 7#5)", &o.altNotation_7s5);
-    onVariable_ = [this](const void*) {
-        if (redrawMain) redrawMain();
-    };
+    redrawMainOnChange();
     showSettings(s, "OK");
     if (redrawMain) redrawMain();
 }
@@ -388,9 +390,7 @@ void WindowDialogs::visualizerOptions() {
                           "on the right",
                           "(or upper) part. Highlighting marks the notes of the chord that sounds now,",
                           "so that they can be told apart from the notes that only continue."});
-    onVariable_ = [this](const void*) {
-        if (redrawMain) redrawMain();
-    };
+    redrawMainOnChange();
     showSettings(s, "OK");
 }
 

@@ -161,6 +161,8 @@ private:
     void restore(const Snapshot& s);
     /// Shows the dialog; on −1 (Esc, closed) restores the snapshot.
     int showSettings(const Snapshot& s, const std::string& b1, const std::string& b2 = "", const std::string& b3 = "");
+    /// A settings dialog whose every change shows at once on the main window.
+    void redrawMainOnChange();
     Box& addBox(int x, int y, int labelWidth, int boxWidth, const std::string& caption,
                 std::function<Llist<std::string>()> items, std::function<int()> current,
                 std::function<void(int)> choose, std::function<std::string()> text = {});
