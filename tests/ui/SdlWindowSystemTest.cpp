@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 
 #include "platform/gui/SdlWindow.h"
 #include "ui/toolkit/Colours.h"
@@ -57,6 +58,14 @@ TEST(SdlWindowSystemTest, WindowsShowImagesAtTheirSizeAndTimersFire) {
     popup->show();
     EXPECT_EQ(popup->clientWidth(), 50);
     EXPECT_TRUE(popup->active());
+    // The four-way move pointer of the shade windows' title band is a shape of its own (the
+    // dummy driver makes no system cursors).
+    popup->setCursor(CursorShape::Arrow);
+    SDL_Cursor* arrow = SDL_GetCursor();
+    popup->setCursor(CursorShape::SizeAll);
+    if (std::string(SDL_GetCurrentVideoDriver()) != "dummy") {
+        EXPECT_NE(SDL_GetCursor(), arrow);
+    }
     popup->hide();
     EXPECT_FALSE(popup->active());
     EXPECT_GE(windows.screenWidth(), 1);
