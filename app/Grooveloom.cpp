@@ -96,7 +96,9 @@ Grooveloom::~Grooveloom() {
 
 Llist<std::string> Grooveloom::startupNotices() const {
     Llist<std::string> notices;
-    for (const std::string& notice : {options.damagedNotice, customStyleMixes.damagedNotice, styles.loadNotice()}) {
+    for (const std::string& notice :
+         {options.damaged.notice, customStyleMixes.damaged.notice, recentFiles.damaged.notice,
+          globalNotes.damaged.notice, referenceTones.damaged.notice, styles.loadNotice()}) {
         if (!notice.empty()) notices.add(notice);
     }
     return notices;

@@ -1,8 +1,7 @@
 #include "files/GlobalNotes.h"
 
 GlobalNotes::GlobalNotes(std::string path, bool saveOnExit) : path_(std::move(path)), saveOnExit_(saveOnExit) {
-    if (!path_.empty() && !loadFromFile(*this, kTag, path_)) notes.clear();
-    lines.clear();
+    if (!loadSettingsFile(*this, kTag, path_, damaged)) notes.clear();
 }
 
 GlobalNotes::~GlobalNotes() {
@@ -12,7 +11,7 @@ GlobalNotes::~GlobalNotes() {
 void GlobalNotes::exchange() { textList("globalNotes", notes); }
 
 bool GlobalNotes::save() {
-    if (path_.empty()) return false;
+    if (path_.empty() || damaged.leftInPlace) return false;
     const bool saved = saveToFile(*this, kTag, path_);
     lines.clear();
     return saved;

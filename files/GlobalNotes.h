@@ -12,7 +12,8 @@ public:
     static constexpr const char* kFileName = "globalNotes.cfg";
     static constexpr const char* kTag = "Grooveloom Global Notes";
 
-    /// Reads `path` (empty: no file); a missing or damaged file leaves the notes empty.
+    /// Reads `path` (empty: no file); a missing or damaged file leaves the
+    /// notes empty (see `damaged`).
     explicit GlobalNotes(std::string path = {}, bool saveOnExit = true);
     ~GlobalNotes() override;
     GlobalNotes(const GlobalNotes&) = delete;
@@ -21,8 +22,13 @@ public:
     /// The notes, one entry per line; the notes window reads and replaces them.
     Llist<std::string> notes;
 
-    /// Writes the file; false when it could not be written.
+    /// Writes the file; false when it could not be written or a damaged
+    /// file could not be moved aside.
     bool save();
+
+    /// Set when the file could not be read: moved aside to
+    /// "globalNotes.cfg.damaged", or left in place, and then nothing is saved over it.
+    DamagedFile damaged;
 
     void exchange() override;
 

@@ -83,6 +83,7 @@ void Options::setDefaults() {
 
 bool Options::load() {
     setDefaults();
+    damaged = {};
     if (path_.empty()) return false;
     // A settings file is a few kilobytes; anything far larger is damaged and
     // is not worth the memory and time of reading it line by line.
@@ -93,7 +94,7 @@ bool Options::load() {
     if (read.ok()) read = {ReadStatus::unreadable, "not an options file"};
     // A damaged file is kept aside, so saving at exit does not write the
     // defaults over the user's settings.
-    if (read.status != ReadStatus::missing) damagedNotice = keepDamagedFile(path_, read.reason);
+    if (read.status != ReadStatus::missing) damaged = keepDamagedFile(path_, read.reason);
     return false;
 }
 
@@ -114,7 +115,7 @@ bool Options::loadText(std::string_view contents) {
 }
 
 bool Options::save() {
-    if (path_.empty()) return false;
+    if (path_.empty() || damaged.leftInPlace) return false;
     const bool saved = saveToFile(*this, fileTag, path_);
     lines.clear();
     return saved;

@@ -122,14 +122,15 @@ public:
     bool loadText(std::string_view contents);
 
     /// Writes keys 1 to 65 to the file (atomically). False when there is no
-    /// path or the file cannot be written; the old file then stays intact.
+    /// path, the file cannot be written or a damaged file could not be moved
+    /// aside; the old file then stays intact.
     bool save();
 
     const std::string& path() const { return path_; }
 
-    /// Set when `load` found a file it could not read and moved it aside to
-    /// "options.cfg.damaged": the line that tells the user so.
-    std::string damagedNotice;
+    /// Set when `load` found a file it could not read: moved aside to
+    /// "options.cfg.damaged", or left in place, and then `save` writes nothing.
+    DamagedFile damaged;
 
     void exchange() override;
 

@@ -29,11 +29,10 @@ RecentFiles::~RecentFiles() {
 
 void RecentFiles::load() {
     list_.clear();
-    if (path_.empty() || !loadFromFile(*this, kTag, path_)) {
+    if (!loadSettingsFile(*this, kTag, path_, damaged)) {
         list_.clear();
         return;
     }
-    lines.clear();
     // A hand-edited or damaged file may list more than the maximum; the
     // menu shows only that many, and adding would otherwise never shrink it.
     while (list_.count() > maximum_) list_.remove(list_.top());
@@ -77,7 +76,7 @@ void RecentFiles::removeRecent(const std::string& path) {
 }
 
 bool RecentFiles::save() {
-    if (path_.empty()) return false;
+    if (path_.empty() || damaged.leftInPlace) return false;
     const bool saved = saveToFile(*this, kTag, path_);
     lines.clear();
     if (saved) changed_ = false;

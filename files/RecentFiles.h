@@ -15,7 +15,7 @@ public:
     static constexpr int defaultMaximum = 20;
 
     /// Reads `path` (empty: no file, for tests); a missing or damaged file
-    /// gives an empty list. Entries without a folder are taken as files in
+    /// gives an empty list (see `damaged`). Entries without a folder are taken as files in
     /// the folder that holds `path`.
     explicit RecentFiles(std::string path = {}, int maximum = defaultMaximum);
     /// Writes the file when the list changed since the last write.
@@ -33,8 +33,13 @@ public:
     bool empty() const { return list_.empty(); }
     int maximum() const { return maximum_; }
 
-    /// Writes the file; false when it could not be written.
+    /// Writes the file; false when it could not be written or a damaged
+    /// file could not be moved aside.
     bool save();
+
+    /// Set when the file could not be read: moved aside to "recent.cfg.damaged",
+    /// or left in place, and then nothing is saved over it.
+    DamagedFile damaged;
 
     void exchange() override;
 

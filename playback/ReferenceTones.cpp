@@ -51,17 +51,15 @@ void ReferenceTones::setDefaults() {
 
 bool ReferenceTones::load() {
     setDefaults();
-    if (path_.empty() || !loadFromFile(*this, kTag, path_)) {
+    if (!loadSettingsFile(*this, kTag, path_, damaged)) {
         setDefaults();
-        lines.clear();
         return false;
     }
-    lines.clear();
     return true;
 }
 
 bool ReferenceTones::save() {
-    if (path_.empty()) return false;
+    if (path_.empty() || damaged.leftInPlace) return false;
     const bool saved = saveToFile(*this, kTag, path_);
     lines.clear();
     return saved;

@@ -21,7 +21,7 @@ public:
     static constexpr int silentTone = 7;
 
     /// Reads `path` (empty: no file); a missing or damaged file leaves the
-    /// defaults. The objects must outlive this one.
+    /// defaults (see `damaged`). The objects must outlive this one.
     ReferenceTones(Lmidi& midi, const GrCore& core, const Options& options, const MillisecondClock& clock,
                    std::string path = {}, bool saveOnExit = true);
     ~ReferenceTones() override;
@@ -67,7 +67,12 @@ public:
     bool sounding() const { return sounding_; }
 
     bool load();
+    /// Writes the file; false when it could not be written or a damaged
+    /// file could not be moved aside.
     bool save();
+    /// Set when `load` found a file it could not read: moved aside to
+    /// "refTones.cfg.damaged", or left in place, and then nothing is saved over it.
+    DamagedFile damaged;
     void exchange() override;
 
 private:

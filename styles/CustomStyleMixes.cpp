@@ -11,25 +11,14 @@ void CustomStyleMixes::exchange() { objectList("Mix", mixes); }
 
 bool CustomStyleMixes::load() {
     mixes.clear();
-    if (path_.empty()) return false;
-    ReadResult read;
-    int begin = 0;
-    int end = 0;
-    const bool loaded = loadFromFile(*this, kTag, path_, &read);
-    // A file cut short would read as no mixes, and saving would delete it.
-    if (loaded && !findBlock(lines, kTag, 0, begin, end)) read = {ReadStatus::unreadable, "the file is cut short"};
-    lines.clear();
-    if (!loaded || !read.ok()) {
-        mixes.clear();
-        // Kept aside, or saving an empty list at exit would delete the file.
-        if (read.status != ReadStatus::missing) damagedNotice = keepDamagedFile(path_, read.reason);
-        return false;
-    }
-    return true;
+    // A damaged file is kept aside, or saving an empty list at exit would delete it.
+    if (loadSettingsFile(*this, kTag, path_, damaged)) return true;
+    mixes.clear();
+    return false;
 }
 
 bool CustomStyleMixes::save() {
-    if (path_.empty()) return false;
+    if (path_.empty() || damaged.leftInPlace) return false;
     if (mixes.empty()) {
         std::error_code error;
         std::filesystem::remove(path_, error);

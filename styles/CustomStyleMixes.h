@@ -37,9 +37,10 @@ public:
     /// Removes the first entry stored for `style`.
     void remove(int style);
 
-    /// Set when `load` found a file it could not read and moved it aside to
-    /// "customStyleMixes.dat.damaged": the line that tells the user so.
-    std::string damagedNotice;
+    /// Set when `load` found a file it could not read: moved aside to
+    /// "customStyleMixes.dat.damaged", or left in place, and then `save`
+    /// neither writes nor removes it.
+    DamagedFile damaged;
 
     /// The file's path, empty when there is none.
     const std::string& path() const { return path_; }

@@ -226,16 +226,18 @@ bool readWholeFile(const std::string& path, std::string& contents, std::size_t m
     return readFileChecked(path, contents, maxBytes).ok();
 }
 
-std::string keepDamagedFile(const std::string& path, const std::string& reason) {
+DamagedFile keepDamagedFile(const std::string& path, const std::string& reason) {
     struct stat info {};
     if (path.empty() || ::lstat(path.c_str(), &info) != 0) return {};
     // Through a link the file itself is kept aside, as writing would replace it.
     const std::string file = resolveLinks(path);
     const std::string kept = file + ".damaged";
     if (std::rename(file.c_str(), kept.c_str()) != 0) {
-        return "The settings file " + file + " could not be read (" + reason +
-               ") and could not be kept aside: " + std::strerror(errno) + ". It will be replaced by defaults.";
+        return {"The settings file " + file + " could not be read (" + reason + ") and could not be kept aside: " +
+                    std::strerror(errno) + ". It stays as it is, and the defaults are used without saving them.",
+                true};
     }
-    return "The settings file " + file + " could not be read (" + reason + "); it was kept as " + kept +
-           " and the defaults are used.";
+    return {"The settings file " + file + " could not be read (" + reason + "); it was kept as " + kept +
+                " and the defaults are used.",
+            false};
 }

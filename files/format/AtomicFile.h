@@ -77,7 +77,17 @@ ReadResult readFileChecked(const std::string& path, std::string& contents, std::
 /// file or is larger than `maxBytes`.
 bool readWholeFile(const std::string& path, std::string& contents, std::size_t maxBytes = std::size_t(1) << 30);
 
+/// What became of a settings file that exists but could not be read.
+struct DamagedFile {
+    /// The line that tells the user; "" when there was nothing to keep.
+    std::string notice;
+    /// The file could not be moved aside and is still in place: saving the
+    /// settings must not write over it (nor remove it).
+    bool leftInPlace = false;
+};
+
 /// Moves a settings file that exists but could not be read aside, to
 /// "PATH.damaged", so that saving the settings does not write over what the
-/// user had. Returns the line that tells the user, or "" when nothing was moved.
-std::string keepDamagedFile(const std::string& path, const std::string& reason);
+/// user had. When it cannot be moved, it is left where it is and
+/// `leftInPlace` tells the owner not to save over it.
+DamagedFile keepDamagedFile(const std::string& path, const std::string& reason);

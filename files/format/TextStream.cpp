@@ -429,3 +429,18 @@ bool loadFromFile(TextStream& object, std::string_view tag, const std::string& p
     if (result) *result = read;
     return read.ok();
 }
+
+bool loadSettingsFile(TextStream& object, std::string_view tag, const std::string& path, DamagedFile& damaged) {
+    damaged = {};
+    if (path.empty()) return false;
+    ReadResult read;
+    int begin = 0;
+    int end = 0;
+    if (loadFromFile(object, tag, path, &read) && !TextStream::findBlock(object.lines, tag, 0, begin, end)) {
+        read = {ReadStatus::unreadable, "the file is cut short"};
+    }
+    object.lines.clear();
+    if (read.ok()) return true;
+    if (read.status != ReadStatus::missing) damaged = keepDamagedFile(path, read.reason);
+    return false;
+}

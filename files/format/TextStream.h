@@ -123,6 +123,12 @@ bool saveToFile(TextStream& object, std::string_view tag, const std::string& pat
 /// is empty or starts with another line; `result` (when given) then says why.
 bool loadFromFile(TextStream& object, std::string_view tag, const std::string& path, ReadResult* result = nullptr);
 
+/// Reads a settings file of the config folder like `loadFromFile`; a file
+/// whose block does not close (cut short) fails too, as it would read as
+/// defaults. A file that exists but fails is damaged: it is kept aside
+/// (`keepDamagedFile`), and `damaged` says what became of it.
+bool loadSettingsFile(TextStream& object, std::string_view tag, const std::string& path, DamagedFile& damaged);
+
 /// The same two operations on text in memory (lines joined by LF).
 std::string saveToText(TextStream& object, std::string_view tag);
 bool loadFromText(TextStream& object, std::string_view tag, std::string_view text);

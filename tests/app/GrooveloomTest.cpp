@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <sstream>
 
 #include "playback/TraceMidiOutput.h"
+#include "tests/files/TempFolder.h"
 
 namespace {
 
@@ -375,4 +378,57 @@ TEST_F(GrooveloomTest, TickFollowsPlaybackAndWatchesCtrlAndShiftWhileActive) {
     EXPECT_EQ(view.pageRedraws, before + 2);
     EXPECT_GT(view.menuRefreshes, 0);
     app->setView(nullptr);
+}
+
+// Every settings file the program writes, damaged (cut short before its
+// closing line): each is kept before an exit save could write defaults over
+// it, and each is named once in the start-up notices. When it cannot be moved
+// aside, it stays exactly as it was however the settings change.
+TEST(GrooveloomSettingsTest, NoDamagedSettingsFileIsSavedOver) {
+    struct File {
+        std::string name;
+        std::string tag;
+    };
+    const File files[] = {{"options.cfg", Options::fileTag},
+                          {CustomStyleMixes::kFileName, CustomStyleMixes::kTag},
+                          {RecentFiles::kFileName, RecentFiles::kTag},
+                          {GlobalNotes::kFileName, GlobalNotes::kTag},
+                          {ReferenceTones::kFileName, ReferenceTones::kTag}};
+    auto contents = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    for (const bool movable : {true, false}) {
+        SCOPED_TRACE(movable ? "moved aside" : "cannot be moved aside");
+        TempFolder folder;
+        for (const File& file : files) {
+            std::ofstream(folder.file(file.name), std::ios::binary) << "<" << file.tag << ">\nvolume=0.9\n";
+            // A folder that is not empty cannot be replaced by the file.
+            if (!movable) std::filesystem::create_directories(folder.file(file.name) + ".damaged/inside");
+        }
+        {
+            GrooveloomSetup setup;
+            setup.paths.dataDir = GL_SOURCE_DATA_DIR;
+            setup.paths.configDir = folder.path();
+            setup.saveSettingsOnExit = true;
+            Grooveloom app(setup);
+            const Llist<std::string> notices = app.startupNotices();
+            for (const File& file : files) {
+                const std::string path = folder.file(file.name);
+                int named = 0;
+                for (const std::string& notice : notices)
+                    named += notice.find(path + " could not be read") != std::string::npos;
+                EXPECT_EQ(named, 1) << file.name;
+            }
+            app.recentFiles.addRecent(folder.file("song.grs"));
+            app.globalNotes.notes.add("a new note");
+            app.customStyleMixes.store(app.core.sessionMix, 0);
+            app.options.midiChannels = 2;
+        }
+        for (const File& file : files) {
+            SCOPED_TRACE(file.name);
+            const std::string expected = "<" + file.tag + ">\nvolume=0.9\n";
+            EXPECT_EQ(contents(folder.file(file.name) + (movable ? ".damaged" : "")), expected);
+        }
+    }
 }

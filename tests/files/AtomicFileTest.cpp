@@ -198,10 +198,26 @@ TEST(AtomicFileTest, ADamagedFileIsKeptAside) {
     TempFolder dir;
     const std::string path = dir.file("options.cfg");
     ASSERT_TRUE(writeFileAtomically(path, "junk"));
-    const std::string notice = keepDamagedFile(path, "not an options file");
-    EXPECT_NE(notice.find(path + ".damaged"), std::string::npos) << notice;
-    EXPECT_NE(notice.find("not an options file"), std::string::npos) << notice;
+    const DamagedFile kept = keepDamagedFile(path, "not an options file");
+    EXPECT_NE(kept.notice.find(path + ".damaged"), std::string::npos) << kept.notice;
+    EXPECT_NE(kept.notice.find("not an options file"), std::string::npos) << kept.notice;
+    EXPECT_FALSE(kept.leftInPlace);
     EXPECT_FALSE(fs::exists(path));
     EXPECT_EQ(readFile(path + ".damaged"), "junk");
-    EXPECT_EQ(keepDamagedFile(dir.file("absent.cfg"), "x"), "") << "nothing to keep";
+    const DamagedFile absent = keepDamagedFile(dir.file("absent.cfg"), "x");
+    EXPECT_EQ(absent.notice, "") << "nothing to keep";
+    EXPECT_FALSE(absent.leftInPlace);
+}
+
+TEST(AtomicFileTest, ADamagedFileThatCannotBeMovedAsideStaysAndSaysSo) {
+    TempFolder dir;
+    const std::string path = dir.file("recent.cfg");
+    ASSERT_TRUE(writeFileAtomically(path, "junk"));
+    // A folder that is not empty cannot be replaced by a file.
+    fs::create_directories(path + ".damaged/inside");
+    const DamagedFile kept = keepDamagedFile(path, "not a valid file");
+    EXPECT_TRUE(kept.leftInPlace);
+    EXPECT_NE(kept.notice.find("could not be kept aside"), std::string::npos) << kept.notice;
+    EXPECT_NE(kept.notice.find(path), std::string::npos) << kept.notice;
+    EXPECT_EQ(readFile(path), "junk");
 }

@@ -337,7 +337,7 @@ TEST(OptionsTest, LineEndsOfEveryKindRead) {
         Options options(dir.file("options.cfg"));
         EXPECT_EQ(options.midiChannels, 3);
         EXPECT_EQ(options.lastSessionFolder, "/home/me/songs");
-        EXPECT_EQ(options.damagedNotice, "");
+        EXPECT_EQ(options.damaged.notice, "");
     }
 }
 
@@ -357,14 +357,14 @@ TEST(OptionsTest, AnUnreadableFileIsKeptAsideBeforeSavingOverIt) {
         SCOPED_TRACE(c.name);
         writeFile(path, c.contents);
         Options options(path);
-        EXPECT_NE(options.damagedNotice.find(path + ".damaged"), std::string::npos) << options.damagedNotice;
+        EXPECT_NE(options.damaged.notice.find(path + ".damaged"), std::string::npos) << options.damaged.notice;
         EXPECT_TRUE(options.save());
         std::ifstream kept(path + ".damaged", std::ios::binary);
         EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), c.contents);
     }
     fs::remove(path);
     const Options first(path);
-    EXPECT_EQ(first.damagedNotice, "") << "a first start has nothing to keep";
+    EXPECT_EQ(first.damaged.notice, "") << "a first start has nothing to keep";
 }
 
 TEST(OptionsTest, FiftyMegabyteFilesGiveTheDefaults) {

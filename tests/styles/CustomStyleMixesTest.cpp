@@ -106,7 +106,7 @@ TEST_F(CustomStyleMixesTest, DamagedFilesGiveAnEmptyList) {
     fs::remove(file());
     CustomStyleMixes missing(dir.string());
     EXPECT_TRUE(missing.mixes.empty());
-    EXPECT_EQ(missing.damagedNotice, "");
+    EXPECT_EQ(missing.damaged.notice, "");
 }
 
 TEST_F(CustomStyleMixesTest, ADamagedFileIsKeptAsideNotDeletedAtExit) {
@@ -114,7 +114,7 @@ TEST_F(CustomStyleMixesTest, ADamagedFileIsKeptAsideNotDeletedAtExit) {
     write(damaged);
     {
         CustomStyleMixes mixes(dir.string());
-        EXPECT_NE(mixes.damagedNotice.find(file() + ".damaged"), std::string::npos) << mixes.damagedNotice;
+        EXPECT_NE(mixes.damaged.notice.find(file() + ".damaged"), std::string::npos) << mixes.damaged.notice;
         EXPECT_TRUE(mixes.save());  // an empty list removes the file, as at exit
     }
     std::ifstream kept(file() + ".damaged", std::ios::binary);
@@ -134,7 +134,7 @@ TEST_F(CustomStyleMixesTest, LinesEndingInCarriageReturnsOnlyRead) {
     write(text);
     CustomStyleMixes loaded(dir.string());
     EXPECT_TRUE(loaded.has(4));
-    EXPECT_EQ(loaded.damagedNotice, "");
+    EXPECT_EQ(loaded.damaged.notice, "");
 }
 
 }  // namespace
