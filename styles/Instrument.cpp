@@ -89,10 +89,7 @@ bool Instrument::playNote(int key, int velocity, double length, bool low) {
     // one at 0 or below plays nothing, and neither does a key off the keyboard.
     if (velocity < 1 || !validKey(key)) return false;
     if (velocity > 127) velocity = 127;
-    if (monophonic) {
-        for (const InstrumentNote& note : notes) noteOff(note.key);
-        notes.clear();
-    }
+    if (monophonic) endEveryNote();
     InstrumentNote note;
     note.key = key;
     note.velocity = velocity;
@@ -110,7 +107,16 @@ void Instrument::stopAll(bool onlyIfAudible) {
         pedalDown = false;
         pedalNotes.clear();
     }
-    for (const InstrumentNote& note : notes) noteOff(note.key);
+    endEveryNote();
+}
+
+void Instrument::endEveryNote() {
+    // Only a started note sounds: one still to start gets no note-off (an
+    // external synthesizer would see it stray). Every key that sounds has its
+    // started note in the list until its note-off, so nothing can hang.
+    for (const InstrumentNote& note : notes) {
+        if (note.started) noteOff(note.key);
+    }
     notes.clear();
 }
 

@@ -25,7 +25,7 @@ public:
     // State read and written by the renderers and the application.
     int program = 0;                   ///< last program sent
     double level = 0.0;                ///< last level passed to setVolume
-    bool monophonic = false;           ///< a new note first ends all others (bass)
+    bool monophonic = false;           ///< a new note first ends (or drops) all others (bass)
     bool lowVisual = false;            ///< default low-register flag for the visualizer
     bool retrigger = false;            ///< volume rose from 0: the renderer restarts its part
     bool pedalDown = false;            ///< sustain pedal (CC 64) is down
@@ -58,8 +58,8 @@ public:
     /// scheduled (volume 0, or a drum class muted).
     bool playNote(int key, int velocity, double length, bool low);
 
-    /// Lifts the pedal and ends every note. With `onlyIfAudible`, an
-    /// instrument at volume 0 is left alone.
+    /// Lifts the pedal, ends every sounding note and drops those not yet
+    /// started. With `onlyIfAudible`, an instrument at volume 0 is left alone.
     void stopAll(bool onlyIfAudible);
 
     /// Asks for the pedal during this step (ignored at volume 0).
@@ -88,6 +88,8 @@ public:
 private:
     double position() const;
     void noteOff(int key);
+    // Sends the note-off of every started note and empties the list.
+    void endEveryNote();
     bool pedalHolds(int key) const;
 
     int index_ = 0;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <random>
 
 #include "styles/BasicInstrumentContext.h"
@@ -148,12 +149,70 @@ TEST_F(InstrumentTest, MonophonicKeepsOnlyTheLatestNote) {
     Instrument bass = make(kBassChannel);
     bass.monophonic = true;
     bass.playNote(40, 100, 2.0, true);
+    bass.process();
+    out.clear();
     bass.playNote(43, 100, 2.0, true);
+    // 40 sounds and ends; 43 never started, so it is dropped without a note-off.
+    bass.playNote(45, 100, 2.0, true);
     EXPECT_EQ(out.messages, std::vector<Message>{noteOff(kBassChannel, 40)});
     bass.process();
-    EXPECT_EQ(out.messages.back(), noteOn(kBassChannel, 43, 100));
+    EXPECT_EQ(out.messages.back(), noteOn(kBassChannel, 45, 100));
     ASSERT_EQ(bass.notes.count(), 1);
-    EXPECT_EQ(bass.notes.get(0).key, 43);
+    EXPECT_EQ(bass.notes.get(0).key, 45);
+}
+
+TEST_F(InstrumentTest, StopAllEndsTheSoundingNotesAndDropsTheOthers) {
+    Instrument chords = make(3);
+    chords.playNote(60, 80, 4.0, false);
+    chords.process();
+    context.position = 1.0;
+    chords.playNote(64, 80, 4.0, false);  // due now, not yet processed
+    context.position = 0.5;
+    chords.playNote(67, 80, 4.0, false);  // due later
+    out.clear();
+    chords.stopAll(false);
+    EXPECT_EQ(out.messages, std::vector<Message>{noteOff(3, 60)});
+    EXPECT_TRUE(chords.notes.empty());
+}
+
+// Random scheduling, stops, monophony and pedal: every note-off ends a key
+// that sounds, and once stopped nothing sounds.
+TEST_F(InstrumentTest, NoNoteOffIsStrayAndNoNoteHangs) {
+    std::mt19937 random(7);
+    for (const bool monophonic : {false, true}) {
+        SCOPED_TRACE(monophonic ? "monophonic" : "polyphonic");
+        Instrument part = make(3);
+        part.monophonic = monophonic;
+        std::array<bool, 128> sounding{};
+        double position = 0.0;
+        auto follow = [&] {
+            for (const Message& m : out.messages) {
+                if (m.status != 0x93) continue;
+                if (m.data2 == 0) {
+                    EXPECT_TRUE(sounding[static_cast<std::size_t>(m.data1)]) << "stray " << m.data1;
+                }
+                sounding[static_cast<std::size_t>(m.data1)] = m.data2 > 0;
+            }
+            out.clear();
+        };
+        for (int tick = 0; tick < 2000; ++tick) {
+            SCOPED_TRACE(tick);
+            context.position = position;
+            for (int n = static_cast<int>(random() % 4); n > 0; --n) {
+                // Some notes start later than this tick, so stops find them unstarted.
+                context.position = position + 0.25 * static_cast<double>(random() % 3);
+                part.playNote(60 + static_cast<int>(random() % 5), 90, 0.25 * static_cast<double>(random() % 8), false);
+            }
+            context.position = position;
+            if (random() % 60 == 0) part.stopAll(false);
+            part.process();
+            follow();
+            position += 0.25;
+        }
+        part.stopAll(false);
+        follow();
+        for (int key = 0; key < 128; ++key) EXPECT_FALSE(sounding[static_cast<std::size_t>(key)]) << key;
+    }
 }
 
 TEST_F(InstrumentTest, ANewNoteOfASoundingKeyEndsTheOlderOneFirst) {
