@@ -7,7 +7,9 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string_view>
+#include <utility>
 
 #include "files/format/AtomicFile.h"
 #include "platform/audio/FluidSynthDevice.h"
@@ -36,6 +38,40 @@ struct SettingsDeleter {
 struct SynthDeleter {
     void operator()(fluid_synth_t* synth) const { delete_fluid_synth(synth); }
 };
+
+// Loads the samples of every preset the song selects before anything is
+// rendered and keeps them loaded to the end, so that no program change loads
+// from disk, or unloads what a later one selects again, in the middle of the
+// song. A scratch synthesizer replays the song's controller and program
+// changes to learn which presets they select, by the synthesizer's own rules
+// for banks and the drum channel. False when a preset's samples cannot be loaded.
+bool keepSongPresetsLoaded(fluid_synth_t* synth, int font, fluid_settings_t* settings, const std::string& soundFont,
+                           const std::vector<MidiFileEvent>& events) {
+    std::unique_ptr<fluid_synth_t, SynthDeleter> scratch(new_fluid_synth(settings));
+    const int scratchFont = scratch ? fluid_synth_sfload(scratch.get(), soundFont.c_str(), 1) : FLUID_FAILED;
+    if (scratchFont == FLUID_FAILED) return false;
+    std::set<std::pair<int, int>> presets;
+    auto selected = [&](int channel) {
+        int id = 0;
+        int bank = 0;
+        int program = 0;
+        if (fluid_synth_get_program(scratch.get(), channel, &id, &bank, &program) != FLUID_OK || id != scratchFont)
+            return;
+        // Kept in the scratch synthesizer too, so selecting it again reads nothing.
+        if (presets.insert({bank, program}).second) fluid_synth_pin_preset(scratch.get(), scratchFont, bank, program);
+    };
+    for (int channel = 0; channel < 16; ++channel) selected(channel);
+    for (const MidiFileEvent& event : events) {
+        const int type = event.status & 0xF0;
+        if (type != 0xB0 && type != 0xC0) continue;
+        FluidSynthDevice::sendTo(scratch.get(), event.status, event.data1, event.data2);
+        if (type == 0xC0) selected(event.status & 0x0F);
+    }
+    for (const auto& [bank, program] : presets) {
+        if (fluid_synth_pin_preset(synth, font, bank, program) != FLUID_OK) return false;
+    }
+    return true;
+}
 #endif
 
 void put32(std::string& out, std::uint32_t value) {
@@ -49,7 +85,8 @@ void put16(std::string& out, std::uint32_t value) {
 
 }  // namespace
 
-WavRenderer::WavRenderer(std::string soundFont) : soundFont_(std::move(soundFont)) {}
+WavRenderer::WavRenderer(std::string soundFont, Samples samples)
+    : soundFont_(std::move(soundFont)), samples_(samples) {}
 
 std::string WavRenderer::findSoundFont() {
     for (const std::string& path : FluidSynthDevice::defaultSoundFonts()) {
@@ -73,6 +110,7 @@ bool WavRenderer::synthesize(const std::vector<MidiFileEvent>& events, double se
     (void)tailSeconds;
     (void)start;
     (void)block;
+    (void)samples_;
     setError(error, "this build has no synthesizer");
     return false;
 }
@@ -87,9 +125,23 @@ bool WavRenderer::synthesize(const std::vector<MidiFileEvent>& events, double se
     fluid_settings_setint(settings.get(), "synth.cpu-cores", 1);
     // Threads would make the rendering depend on timing; offline it must not.
     fluid_settings_setint(settings.get(), "synth.threadsafe-api", 0);
+    // Only the samples of the presets the song plays are held in memory, not
+    // the whole sound font (about 150 MB for the usual General MIDI one). A
+    // sample loaded this way also holds the silent points the file keeps
+    // after it, so a sample played to its very end (a drum hit) runs on for
+    // 46 frames of near silence: the samples differ from loading the whole
+    // font by a few 16-bit steps at most, and only in those frames and their
+    // reverberation.
+    const bool onDemand = samples_ == Samples::onDemand;
+    fluid_settings_setint(settings.get(), "synth.dynamic-sample-loading", onDemand ? 1 : 0);
     std::unique_ptr<fluid_synth_t, SynthDeleter> synth(new_fluid_synth(settings.get()));
-    if (!synth || fluid_synth_sfload(synth.get(), soundFont.c_str(), 1) == FLUID_FAILED) {
+    const int font = synth ? fluid_synth_sfload(synth.get(), soundFont.c_str(), 1) : FLUID_FAILED;
+    if (font == FLUID_FAILED) {
         setError(error, "cannot load the sound font " + soundFont);
+        return false;
+    }
+    if (onDemand && !keepSongPresetsLoaded(synth.get(), font, settings.get(), soundFont, events)) {
+        setError(error, "cannot load the instruments of the sound font " + soundFont);
         return false;
     }
 

@@ -17,8 +17,16 @@ public:
     /// The loudest sample value written, as a fraction of full scale.
     static constexpr float peakLimit = 0.891f;  // -1 dBFS
 
+    /// How the sound font's samples are held while rendering.
+    enum class Samples {
+        /// Only those of the presets the song selects (the default).
+        onDemand,
+        /// All of them, read at once: about 150 MB for the usual General MIDI font.
+        wholeFont,
+    };
+
     /// `soundFont` empty: the system's General MIDI sound font.
-    explicit WavRenderer(std::string soundFont = {});
+    explicit WavRenderer(std::string soundFont = {}, Samples samples = Samples::onDemand);
 
     /// The WAV bytes of `events` (in time order), an event of capture time t
     /// sounding at t × `secondsPerEighth` seconds, followed by `tailSeconds`
@@ -52,5 +60,6 @@ private:
     static void appendPcm(const float* samples, std::size_t count, float scale, std::string& out);
 
     std::string soundFont_;
+    Samples samples_;
     float lastPeak_ = 0.0f;
 };
