@@ -1,6 +1,7 @@
 // The toolkit's figures: painting a whole dialog the size of the options
-// dialog into its image, and the allocations of an idle loop pass of the
-// window program. These need the window libraries.
+// dialog into its image, a mixer-sized shade window whole and for one fader
+// drag step, and the allocations of an idle loop pass of the window program.
+// These need the window libraries.
 #include <benchmark/benchmark.h>
 
 #ifdef GL_HAVE_GUI
@@ -16,6 +17,7 @@
 #include "ui/GrooveloomShellApp.h"
 #include "ui/TFmain.h"
 #include "ui/toolkit/TFdialog.h"
+#include "ui/toolkit/TFshadeDialog.h"
 
 // g++ takes the replaced operator delete below for a mismatch with the
 // operator new it pairs with; both are ours and use malloc and free.
@@ -111,6 +113,83 @@ void DialogSetUpAndPaint(benchmark::State& state) {
     }
 }
 BENCHMARK(DialogSetUpAndPaint)->Unit(benchmark::kMillisecond);
+
+/// A mixer-sized shade window: 892 x 289, fourteen faders laid out by the
+/// cursor, a text.
+struct MixerLike {
+    double values[14] = {};
+
+    void build(TFshadeDialog& shade) {
+        shade.setUp(892, 289, "Session Mixer");
+        ShadeUI& ui = shade.ui();
+        ui.setCell(40, 22);
+        ui.setGap(15);
+        ui.setX(29);
+        ui.setY(50);
+        for (double& v : values) {
+            v = 0.5;
+            ui.addFader(100, "level", &v, 10);
+            ui.nextCell();
+        }
+        ui.setX(24);
+        ui.setY(289 - 48);
+        ui.addText("Music style's custom mix");
+    }
+};
+
+/// One step of a fader drag in the mixer-sized shade window, repainting
+/// only what it marked dirty.
+void ShadeFaderDragStep(benchmark::State& state) {
+    setUpHeadlessVideo();
+    SdlWindowSystem windows(1.0);
+    FreeTypeRasterizer fonts;
+    if (!windows.ok() || !fonts.valid()) {
+        state.SkipWithError("no window system or font");
+        return;
+    }
+    Idle idle;
+    LoopPass loop(idle, {});
+    SystemClock clock;
+    TFshadeDialog shade(windows, fonts, loop, clock);
+    MixerLike mixer;
+    mixer.build(shade);
+    shade.paintAll();
+    const ShadeFader& f = *shade.ui().faders().front();
+    const int x = f.rect().centreX(), y = f.knobPosition();
+    InputState held;
+    held.leftButton = true;
+    shade.onMouseDown(x, y, MouseButton::Left, {});
+    int step = 0;
+    for (auto _ : state) {
+        step = (step + 1) % 40;
+        shade.onMouseMove(x, y - 20 + step, held);  // repaints what the move dirtied
+        benchmark::DoNotOptimize(shade.image().pixel(x, y));
+    }
+    shade.onMouseUp(x, y, MouseButton::Left, {});
+}
+BENCHMARK(ShadeFaderDragStep)->Unit(benchmark::kMicrosecond);
+
+/// The same window painted whole.
+void ShadeWindowRepaint(benchmark::State& state) {
+    setUpHeadlessVideo();
+    SdlWindowSystem windows(1.0);
+    FreeTypeRasterizer fonts;
+    if (!windows.ok() || !fonts.valid()) {
+        state.SkipWithError("no window system or font");
+        return;
+    }
+    Idle idle;
+    LoopPass loop(idle, {});
+    SystemClock clock;
+    TFshadeDialog shade(windows, fonts, loop, clock);
+    MixerLike mixer;
+    mixer.build(shade);
+    for (auto _ : state) {
+        shade.paintAll();
+        benchmark::DoNotOptimize(shade.image().pixel(100, 100));
+    }
+}
+BENCHMARK(ShadeWindowRepaint)->Unit(benchmark::kMillisecond);
 
 /// Allocations of one pass of the window program's loop while it is idle
 /// (started, stopped, no input, nothing to redraw). The figure is the counter
