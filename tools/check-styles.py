@@ -12,7 +12,8 @@ set for 3/4 styles) with dominant, minor, half-diminished and slash chords:
           tone or a sounding chord note (fails above 3)
   bars    different drum bars in the first 16 (the library fails when the
           median style plays fewer than 4)
-  gap     semitones between the two closest chord layers (median keys)
+  gap     semitones between the two closest chord layers (median keys;
+          fails below 7), after it the median key of layers a/b/c
   levels  with --levels: RMS dB of drums/bass/chords each played alone and
           synthesized with the program's sound font (fails when they lie more
           than 4 dB apart; styles that lean on purpose, listed in
@@ -396,7 +397,7 @@ def main():
     styles = {int(os.path.basename(p)[:-4]): p for p in files if os.path.basename(p)[:-4].isdigit()}
     numbers = args.numbers or sorted(styles)
     header = f"{'no':>3} {'style':<22} {'metre':<8} {'bpm':>3}  {'notes per track':<27}" \
-             f" {'bass':>7} {'chords':>7} {'rms dB':>6} {'clash':>5} {'bars':>4} {'gap':>3} {'levels':>17}  result"
+             f" {'bass':>7} {'chords':>7} {'rms dB':>6} {'clash':>5} {'bars':>4} {'gap':<12} {'levels':>17}  result"
     print(header)
     print("-" * len(header))
     failures = 0
@@ -471,7 +472,9 @@ def main():
                     values = sorted(registers.values())
                     gap = min(b - a for a, b in zip(values, values[1:]))
                     summary["gap"][number] = gap
-                    gap_text = f"{gap:3d}"
+                    gap_text = f"{gap:3d} " + "/".join(str(registers.get(k, "-")) for k in "abc")
+                    if gap < 7:
+                        problems.append(f"chord layers {gap} semitones apart")
         if band:
             summary["bars"][number] = drum_bars(styles[number])
             bars_text = f"{summary['bars'][number]:4d}"
@@ -492,7 +495,7 @@ def main():
         span = lambda keys: f"{min(keys)}-{max(keys)}" if keys else "-"
         print(f"{number:>3} {style['name'][:22]:<22} {metre(style):<8} {style['bpm']:>3}  "
               f"{' '.join(f'{c:>3}' for c in counts):<27} {span(bass_range):>7} {span(chord_range):>7} "
-              f"{rms_text:>6} {clash_text:>5} {bars_text:>4} {gap_text:>3} {levels_text:>17}  "
+              f"{rms_text:>6} {clash_text:>5} {bars_text:>4} {gap_text:<12} {levels_text:>17}  "
               f"{'ok' if not problems else 'FAIL: ' + '; '.join(problems)}")
         failures += bool(problems)
 

@@ -249,7 +249,7 @@ breakVolume=100
 susVolume=100
 <arp>
 length=16
-strumHeight=5
+strumHeight=7
 72;82;0;2
 73;68;2;2
 74;80;4;2

@@ -244,7 +244,7 @@ breakVolume=100
 susVolume=100
 <arp>
 length=64
-strumHeight=3
+strumHeight=4
 72;90;0;0.5
 73;90;0;0.5
 74;90;0;0.5
@@ -337,7 +337,7 @@ mode=2
 prog=4
 vol=71
 pan=35
-key=-12
+key=0
 fillBassNotes=0
 fillSusNotes=1
 fillEmptyChords=0
@@ -347,7 +347,7 @@ breakVolume=100
 susVolume=100
 <arp>
 length=16
-strumHeight=4
+strumHeight=7
 72;76;0;1
 74;64;3;1
 73;70;6;1

@@ -203,7 +203,7 @@ breakVolume=100
 susVolume=100
 <arp>
 length=12
-strumHeight=6
+strumHeight=7
 72;76;0;1
 73;60;1;1
 74;64;2;1

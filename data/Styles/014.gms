@@ -164,7 +164,7 @@ breakVolume=100
 susVolume=100
 <arp>
 length=12
-strumHeight=5
+strumHeight=8
 72;80;0;2
 73;66;2;2
 74;74;4;2

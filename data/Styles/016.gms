@@ -258,7 +258,7 @@ breakVolume=100
 susVolume=100
 <arp>
 length=32
-strumHeight=6
+strumHeight=8
 72;70;0;4
 74;58;4;4
 75;62;8;4

@@ -237,7 +237,7 @@ mode=2
 prog=0
 vol=63
 pan=34
-key=-12
+key=24
 fillBassNotes=0
 fillSusNotes=1
 fillEmptyChords=0
@@ -247,7 +247,7 @@ breakVolume=100
 susVolume=100
 <arp>
 length=24
-strumHeight=5
+strumHeight=6
 74;74;2;1
 75;74;2;1
 76;74;2;1

@@ -244,7 +244,7 @@ mode=1
 prog=27
 vol=52
 pan=78
-key=-12
+key=0
 fillBassNotes=0
 fillSusNotes=1
 fillEmptyChords=0
@@ -254,7 +254,7 @@ breakVolume=100
 susVolume=100
 <arp>
 length=24
-strumHeight=5
+strumHeight=8
 74;70;3;1
 75;70;3;1
 73;64;8;1

@@ -246,7 +246,7 @@ mode=2
 prog=0
 vol=56
 pan=32
-key=-12
+key=24
 fillBassNotes=0
 fillSusNotes=1
 fillEmptyChords=0
@@ -256,7 +256,7 @@ breakVolume=100
 susVolume=100
 <arp>
 length=24
-strumHeight=5
+strumHeight=6
 74;74;5;1
 75;74;5;1
 76;74;5;1

@@ -248,7 +248,7 @@ breakVolume=100
 susVolume=100
 <arp>
 length=24
-strumHeight=5
+strumHeight=8
 76;74;2;1
 75;70;3;2
 74;64;5;1

@@ -242,7 +242,7 @@ mode=2
 prog=0
 vol=65
 pan=30
-key=-12
+key=24
 fillBassNotes=0
 fillSusNotes=1
 fillEmptyChords=0
@@ -252,7 +252,7 @@ breakVolume=100
 susVolume=100
 <arp>
 length=32
-strumHeight=5
+strumHeight=6
 74;76;6;1
 75;76;6;1
 76;76;6;1

@@ -144,7 +144,7 @@ breakVolume=100
 susVolume=100
 <arp>
 length=12
-strumHeight=5
+strumHeight=6
 72;58;0;12
 74;58;0;12
 76;58;0;12
@@ -185,7 +185,7 @@ mode=2
 prog=11
 vol=75
 pan=76
-key=0
+key=24
 fillBassNotes=0
 fillSusNotes=1
 fillEmptyChords=0
@@ -195,7 +195,7 @@ breakVolume=100
 susVolume=100
 <arp>
 length=24
-strumHeight=6
+strumHeight=8
 72;66;0;2
 73;56;2;1
 74;62;3;2

@@ -111,7 +111,7 @@ breakVolume=100
 susVolume=100
 <arp>
 length=9
-strumHeight=5
+strumHeight=6
 72;62;0;9
 74;62;0;9
 76;62;0;9
@@ -152,7 +152,7 @@ mode=2
 prog=11
 vol=66
 pan=78
-key=0
+key=24
 fillBassNotes=0
 fillSusNotes=1
 fillEmptyChords=0
@@ -162,7 +162,7 @@ breakVolume=100
 susVolume=100
 <arp>
 length=18
-strumHeight=5
+strumHeight=7
 72;64;0;3
 74;56;3;3
 76;60;6;3

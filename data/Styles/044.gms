@@ -227,7 +227,7 @@ mode=2
 prog=52
 vol=54
 pan=72
-key=12
+key=0
 fillBassNotes=0
 fillSusNotes=1
 fillEmptyChords=0
@@ -237,7 +237,7 @@ breakVolume=100
 susVolume=100
 <arp>
 length=24
-strumHeight=5
+strumHeight=7
 73;70;0;11
 74;70;0;11
 75;70;0;11

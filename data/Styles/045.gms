@@ -172,7 +172,7 @@ mode=2
 prog=52
 vol=49
 pan=74
-key=12
+key=0
 fillBassNotes=0
 fillSusNotes=1
 fillEmptyChords=0
@@ -182,7 +182,7 @@ breakVolume=100
 susVolume=100
 <arp>
 length=9
-strumHeight=4
+strumHeight=7
 72;66;0;8
 73;66;0;8
 74;66;0;8

@@ -212,7 +212,7 @@ mode=2
 prog=81
 vol=31
 pan=78
-key=12
+key=24
 fillBassNotes=0
 fillSusNotes=1
 fillEmptyChords=0
@@ -222,7 +222,7 @@ breakVolume=100
 susVolume=100
 <arp>
 length=16
-strumHeight=5
+strumHeight=6
 72;74;0;0.8
 74;64;2;0.8
 76;70;4;0.8

@@ -152,7 +152,7 @@ breakVolume=100
 susVolume=100
 <arp>
 length=32
-strumHeight=5
+strumHeight=6
 72;62;0;32
 74;62;0;32
 76;62;0;32
@@ -197,7 +197,7 @@ mode=2
 prog=11
 vol=46
 pan=76
-key=12
+key=24
 fillBassNotes=0
 fillSusNotes=1
 fillEmptyChords=0
@@ -207,7 +207,7 @@ breakVolume=100
 susVolume=100
 <arp>
 length=32
-strumHeight=6
+strumHeight=8
 72;62;0;4
 74;54;4;4
 75;58;8;4

@@ -247,7 +247,7 @@ mode=2
 prog=73
 vol=39
 pan=78
-key=12
+key=24
 fillBassNotes=0
 fillSusNotes=1
 fillEmptyChords=0
@@ -257,7 +257,7 @@ breakVolume=100
 susVolume=100
 <arp>
 length=32
-strumHeight=5
+strumHeight=6
 76;66;0;6
 75;58;6;2
 74;62;8;8

@@ -159,7 +159,7 @@ breakVolume=100
 susVolume=100
 <arp>
 length=64
-strumHeight=3
+strumHeight=4
 72;86;4;0.5
 73;86;4;0.5
 74;86;4;0.5

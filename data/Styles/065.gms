@@ -131,7 +131,7 @@ mode=3
 prog=48
 vol=47
 pan=28
-key=12
+key=24
 fillBassNotes=0
 fillSusNotes=1
 fillEmptyChords=0
@@ -141,7 +141,7 @@ breakVolume=100
 susVolume=100
 <arp>
 length=16
-strumHeight=5
+strumHeight=10
 72;58;0;16
 74;58;0;16
 76;58;0;16

@@ -108,7 +108,7 @@ breakVolume=100
 susVolume=100
 <arp>
 length=12
-strumHeight=5
+strumHeight=6
 72;64;0;12
 74;64;0;12
 76;64;0;12
@@ -175,7 +175,7 @@ mode=2
 prog=110
 vol=56
 pan=80
-key=0
+key=24
 fillBassNotes=0
 fillSusNotes=1
 fillEmptyChords=0
@@ -185,7 +185,7 @@ breakVolume=100
 susVolume=100
 <arp>
 length=24
-strumHeight=5
+strumHeight=7
 74;70;0;4
 75;62;4;4
 76;66;8;4

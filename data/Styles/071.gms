@@ -223,7 +223,7 @@ breakVolume=100
 susVolume=100
 <arp>
 length=16
-strumHeight=5
+strumHeight=7
 72;76;0;1
 74;64;2;1
 76;72;4;1

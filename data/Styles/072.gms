@@ -185,7 +185,7 @@ breakVolume=100
 susVolume=100
 <arp>
 length=16
-strumHeight=6
+strumHeight=8
 72;74;0;2
 74;60;2;2
 75;64;4;2

@@ -300,7 +300,7 @@ mode=2
 prog=105
 vol=52
 pan=80
-key=12
+key=0
 fillBassNotes=0
 fillSusNotes=1
 fillEmptyChords=0
@@ -310,7 +310,7 @@ breakVolume=100
 susVolume=100
 <arp>
 length=16
-strumHeight=4
+strumHeight=6
 74;74;0;1
 73;62;2;1
 72;70;4;1

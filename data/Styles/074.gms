@@ -224,7 +224,7 @@ mode=2
 prog=110
 vol=54
 pan=80
-key=0
+key=24
 fillBassNotes=0
 fillSusNotes=1
 fillEmptyChords=0
@@ -234,7 +234,7 @@ breakVolume=100
 susVolume=100
 <arp>
 length=24
-strumHeight=5
+strumHeight=6
 74;70;0;3
 75;62;3;2
 76;60;5;1

@@ -127,7 +127,7 @@ breakVolume=100
 susVolume=100
 <arp>
 length=32
-strumHeight=5
+strumHeight=7
 72;84;2;0.9
 73;84;2;0.9
 74;84;2;0.9
@@ -181,7 +181,7 @@ mode=2
 prog=105
 vol=52
 pan=80
-key=0
+key=12
 fillBassNotes=0
 fillSusNotes=1
 fillEmptyChords=0
@@ -191,7 +191,7 @@ breakVolume=100
 susVolume=100
 <arp>
 length=8
-strumHeight=4
+strumHeight=7
 72;80;0;1
 73;66;1;1
 75;72;2;1

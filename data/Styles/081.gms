@@ -205,7 +205,7 @@ mode=2
 prog=71
 vol=49
 pan=78
-key=12
+key=24
 fillBassNotes=0
 fillSusNotes=1
 fillEmptyChords=0
@@ -215,7 +215,7 @@ breakVolume=100
 susVolume=100
 <arp>
 length=16
-strumHeight=6
+strumHeight=7
 76;76;0;1
 75;64;1;1
 74;70;2;1

@@ -169,7 +169,7 @@ mode=2
 prog=73
 vol=43
 pan=78
-key=12
+key=24
 fillBassNotes=0
 fillSusNotes=1
 fillEmptyChords=0
@@ -179,7 +179,7 @@ breakVolume=100
 susVolume=100
 <arp>
 length=24
-strumHeight=5
+strumHeight=6
 76;66;0;4
 75;60;4;4
 74;62;8;4

@@ -147,7 +147,7 @@ mode=2
 prog=71
 vol=46
 pan=78
-key=12
+key=24
 fillBassNotes=0
 fillSusNotes=1
 fillEmptyChords=0
@@ -157,7 +157,7 @@ breakVolume=100
 susVolume=100
 <arp>
 length=24
-strumHeight=6
+strumHeight=8
 74;70;0;4
 75;60;4;4
 76;66;8;4

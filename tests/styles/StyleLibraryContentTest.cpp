@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -493,7 +494,9 @@ TEST(StyleLibraryContentTest, DrumsPlayPhrasesRatherThanOneBarLoops) {
 }
 
 TEST(StyleLibraryContentTest, ChordLayersKeepTheirOwnRegisters) {
-    // Pads sit well above the comp, and no two layers strike one voicing at once.
+    // Every chord layer keeps a register of its own, at least 7 semitones
+    // (median key) from each other layer, the pad above the comp; no two
+    // layers strike one voicing at once; guitars play around E3 to E4.
     const Styles styles(stylesFolder);
     for (int i = 0; i < styles.count(); ++i) {
         const StyleFile& shipped = styles.styleAt(i);
@@ -502,7 +505,7 @@ TEST(StyleLibraryContentTest, ChordLayersKeepTheirOwnRegisters) {
         RenderHarness band;
         band.style = shipped;
         band.applyStyle();
-        std::map<int, std::vector<int>> keysOfLayer;
+        std::map<int, std::vector<int>> keysOfTrack;
         int doubled = 0;
         for (const TimedChord& timed : measuringProgression(shipped.isThreeFour())) {
             band.setChord(timed.chord);
@@ -512,7 +515,7 @@ TEST(StyleLibraryContentTest, ChordLayersKeepTheirOwnRegisters) {
                 for (const HeardNote& note : band.step(s == 0, s == 0, false, false, s == steps - 1)) {
                     const StyleTrack& track = band.style.tracks.get(note.track);
                     if (track.type != StyleTrack::MappedChords && track.type != StyleTrack::VoicedChords) continue;
-                    keysOfLayer[track.abc].push_back(note.key);
+                    keysOfTrack[note.track].push_back(note.key);
                     struck[note.track].insert(note.key);
                 }
                 for (auto a = struck.begin(); a != struck.end(); ++a) {
@@ -523,17 +526,37 @@ TEST(StyleLibraryContentTest, ChordLayersKeepTheirOwnRegisters) {
             }
         }
         EXPECT_EQ(doubled, 0) << "two layers strike the same voicing";
-        const StyleTrack* pad = nullptr;
-        for (const StyleTrack* track : playing(shipped)) {
-            if (track->abc == StyleTrack::LayerA && track->type == StyleTrack::VoicedChords) pad = track;
-        }
-        if (pad == nullptr || keysOfLayer[StyleTrack::LayerB].empty()) continue;
         auto median = [](std::vector<int> keys) {
             std::sort(keys.begin(), keys.end());
             return keys[keys.size() / 2];
         };
-        EXPECT_GE(median(keysOfLayer[StyleTrack::LayerA]), median(keysOfLayer[StyleTrack::LayerB]) + 7)
-            << "the pad should sit about an octave above the comp";
+        std::map<int, int> registerOfTrack;
+        for (const auto& [index, keys] : keysOfTrack) {
+            const StyleTrack& track = shipped.tracks.get(index);
+            registerOfTrack[index] = median(keys);
+            if (track.prog >= 24 && track.prog <= 31) {
+                // Around E3 to E4; swing shells under the piano sit a semitone lower.
+                SCOPED_TRACE("guitar on track " + std::to_string(index));
+                EXPECT_GE(registerOfTrack[index], 50);
+                EXPECT_LE(registerOfTrack[index], 64);
+            }
+        }
+        for (auto a = registerOfTrack.begin(); a != registerOfTrack.end(); ++a) {
+            for (auto b = std::next(a); b != registerOfTrack.end(); ++b) {
+                EXPECT_GE(std::abs(a->second - b->second), 7)
+                    << "tracks " << a->first << " and " << b->first << " play around keys " << a->second << " and "
+                    << b->second;
+            }
+        }
+        for (const auto& [pad, padKey] : registerOfTrack) {
+            if (shipped.tracks.get(pad).abc != StyleTrack::LayerA ||
+                shipped.tracks.get(pad).type != StyleTrack::VoicedChords)
+                continue;
+            for (const auto& [comp, compKey] : registerOfTrack) {
+                if (shipped.tracks.get(comp).abc != StyleTrack::LayerB) continue;
+                EXPECT_GE(padKey, compKey + 7) << "the pad should sit about an octave above the comp";
+            }
+        }
     }
 }
 

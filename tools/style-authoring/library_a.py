@@ -151,7 +151,9 @@ def rock():
               ("tf", ".... .... .... .... | .... .... .... ...o")),
         bass(34, 16, "0 48 114 1.5, 2 48 96 1.5, 4 48 104 1.5, 6 48 96 1.5, 8 48 110 1.5, 10 48 96 1.5,"
                      "12 48 104 1.5, 14 55 100 1.5", vol=104),
-        pad(30, 32, vol=54, pan=20, vel=92, keys="60+67+72", breakLength=8),
+        # The sustained layer is a rock organ above the two guitars: a third
+        # distortion guitar left no register of its own.
+        pad(18, 32, vol=50, pan=20, vel=80, breakLength=8),
         comp(30, 16, "0 60+67 108 1, 2 60+67 78 0.5, 3 60+67 96 1, 6 60+67 90 1, 8 60+67 104 1,"
                      "10 60+67 78 0.5, 11 60+67 94 1, 14 62+69 88 1", voiced=False, vol=70, pan=80),
         arp(29, 32, 4, "0 75 84 4, 8 74 78 4, 12 73 74 4, 16 75 84 4, 24 76 80 8", vol=50, pan=60)))
@@ -277,7 +279,7 @@ def jazz_blues():
         # Four to the bar on three-note shells (root, third, sixth or seventh)
         # an octave under the piano.
         arp(26, 12, 0, "0 60+64+69 70 1.5, 3 60+64+69 60 1.2, 6 60+64+69 66 1.5, 9 60+64+69 60 1.2",
-            voiced=False, mode=1, vol=60, pan=76, key=-12)))
+            voiced=False, mode=1, vol=60, pan=76, key=-12, fixed=True)))
 
     out.append(Style(41, "Jazz Ballad", "Jazz+Blues", 64, stepsPerBeat=3, autoCymbal=0).add(
         drums(12,

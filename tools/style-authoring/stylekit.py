@@ -368,14 +368,15 @@ def comp(prog, length, text, vol=75, pan=62, voiced=True, **kw):
     return Track(kind, 1, prog, vol, pan, abc=2, length=length, notes=note_list, **kw)
 
 
-def arp(prog, length, height, text, vol=65, pan=75, mode=2, voiced=True, **kw):
+def arp(prog, length, height, text, vol=65, pan=75, mode=2, voiced=True, fixed=False, **kw):
     """Layer [c]: an arpeggio or fill over the spread voicing (72 + n)."""
     kind = 3 if voiced else 2
     track = Track(kind, mode, prog, vol, pan, abc=3, length=length, notes=notes(text), **kw)
     # The spread is at least as wide as the highest voice the part names.
     track.strumHeight = max(height, spread_needed(track)) if voiced else 0
-    # An octave named here is the style's own choice of register.
-    track.fixed_register = "key" in kw
+    # A part whose register is part of its idiom (swing guitar shells) says
+    # so with fixed; any other part is placed around the pad and the comp.
+    track.fixed_register = fixed
     return track
 
 
@@ -383,6 +384,25 @@ def spread_needed(track):
     """The spread a voiced part needs so that every voice it names exists."""
     voices = [n.key - 72 for n in track.notes if n.key >= 72]
     return max(voices) + 1 if voices else 0
+
+
+# Chord types the register estimate meets (type index: intervals as the
+# renderer voices them, rootless where the type has a rootless spelling;
+# triads carry their octave).
+_TYPE_TONES = {
+    0: (0, 4, 7, 12), 1: (0, 3, 7, 12), 4: (0, 4, 7, 10), 5: (0, 3, 7, 10), 6: (0, 4, 7, 11), 8: (0, 3, 7, 9),
+    9: (0, 5, 7, 12), 14: (0, 3, 6, 10), 15: (0, 3, 6, 9), 24: (1, 4, 7, 10), 26: (3, 4, 8, 10),
+    29: (2, 4, 7, 10), 30: (2, 3, 7, 10), 35: (2, 4, 9, 10),
+}
+# The progressions the library's content test measures registers over:
+# (root, type, beats), pop, blues, minor and jazz changes in 4/4, a waltz in 3/4.
+_MEASURE_44 = (
+    (0, 0, 4), (7, 0, 4), (9, 1, 4), (5, 0, 4), (2, 5, 2), (7, 4, 2), (0, 0, 8), (0, 4, 4), (5, 4, 4), (9, 4, 2),
+    (2, 5, 2), (0, 30, 4), (5, 5, 4), (0, 5, 8), (2, 14, 2), (7, 26, 2), (4, 14, 4), (9, 24, 4), (2, 5, 4),
+    (11, 14, 4), (2, 29, 4), (7, 9, 2), (7, 35, 2), (0, 6, 4), (3, 15, 4), (0, 0, 4))
+_MEASURE_34 = (
+    (7, 0, 6), (0, 0, 3), (4, 1, 3), (9, 4, 3), (2, 4, 6), (5, 6, 3), (9, 14, 3), (2, 24, 3), (7, 5, 3), (0, 4, 3),
+    (5, 0, 3), (10, 8, 3), (1, 15, 3), (0, 4, 3))
 
 
 def _invert(voicing, steps):
@@ -395,76 +415,172 @@ def _invert(voicing, steps):
     return v
 
 
-def _spread(base, height):
-    v = list(base)
-    while len(v) < 10:
-        p = v[-1] + 1
-        while not any((p - x) % 12 == 0 for x in v):
+def _voicings(root, kind, height):
+    """The whole-chord voicing and the spread of `height` voices for a chord,
+    placed as the renderer places them, with the register offset added."""
+    base = [root + t for t in _TYPE_TONES[kind]]
+    top_down = not (kind < 20 and kind not in (11, 13, 16, 17))
+    whole = list(base)
+    spread = list(base)
+    while len(spread) < 10:
+        p = spread[-1] + 1
+        while not any((p - x) % 12 == 0 for x in spread):
             p += 1
-        v.append(p)
-    while v[height - 1] < 30:
-        v = _invert(v, 1)
-    return v
+        spread.append(p)
+    if top_down:
+        while whole[-1] > -3:
+            whole = _invert(whole, -1)
+        while height and spread[height - 1] > -3:
+            spread = _invert(spread, -1)
+    else:
+        while whole[-1] < 30:
+            whole = _invert(whole, 1)
+        while height and spread[height - 1] < 30:
+            spread = _invert(spread, 1)
+    offset = 72 if top_down else 36
+    return [x + offset for x in whole], [x + offset for x in spread]
 
 
-# Triads the register estimate plays a part over: root, signed root, minor flag.
-_ESTIMATE_CHORDS = ((0, 0, False), (9, -3, True), (5, -7, False), (7, -5, False), (2, 2, True))
-
-
-def estimated_register(track, lowest=False):
-    """The median key (or with lowest, the lowest key) a chord part plays
-    over a few common triads, the way the renderer places voicings (voices
-    in one register, whole chords below the octave 30 above C, mapped notes
-    moved to the root)."""
+def estimated_keys(track, three_four=False, steps_per_beat=4):
+    """The keys a chord part plays over the measuring progression, sorted,
+    the way the renderer places them (voices in one register, whole chords
+    below the octave 30 above C, mapped notes moved to the root)."""
     keys = []
-    for root, signed, minor in _ESTIMATE_CHORDS:
-        base = [root, root + (3 if minor else 4), root + 7, root + 12]
-        for n in track.notes:
-            if n.key < 60:
-                continue
-            if track.type == 3 and n.key == 60:
-                v = list(base)
-                while v[-1] < 30:
-                    v = _invert(v, 1)
-                keys += [x + 36 for x in v]
-            elif track.type == 3:
-                keys.append(_spread(base, track.strumHeight)[n.key - 72] + 36)
+    by_pos = {}
+    for n in track.notes:
+        if n.key >= 60:
+            by_pos.setdefault(n.pos, []).append(n)
+    step = 0
+    for root, kind, beats in _MEASURE_34 if three_four else _MEASURE_44:
+        whole, spread = _voicings(root, kind, track.strumHeight if track.type == 3 else 0)
+        minor = kind in (1, 5, 8, 14, 15, 30)
+        signed = root if root < 4 else root - 12
+        for s in range(beats * steps_per_beat):
+            if track.mode in (1, 2):
+                struck = by_pos.get((step + s) % max(track.length, 1), [])
+                if track.mode == 2 and s == 0 and not struck:
+                    struck = by_pos.get(0, [])
             else:
-                keys.append(n.key - (1 if minor and n.key % 12 == 4 else 0) + signed)
-    keys.sort()
+                struck = by_pos.get(0, []) if s == 0 else []
+            for n in struck:
+                if track.type == 3 and n.key == 60:
+                    keys += whole
+                elif track.type == 3:
+                    if n.key - 72 < len(spread):
+                        keys.append(spread[n.key - 72])
+                else:
+                    keys.append(n.key - (1 if minor and n.key % 12 == 4 else 0) + signed)
+        step += beats * steps_per_beat
+    out = []
+    for k in keys:
+        k += track.key
+        while k < 28:
+            k += 12
+        out.append(k)
+    return sorted(out)
+
+
+def estimated_register(track, lowest=False, three_four=False, steps_per_beat=4):
+    """The median key (or with lowest, the lowest key) of estimated_keys."""
+    keys = estimated_keys(track, three_four, steps_per_beat)
     if not keys:
         return None
-    return (keys[0] if lowest else keys[len(keys) // 2]) + track.key
+    return keys[0] if lowest else keys[len(keys) // 2]
 
 
-def register_choices(prog):
-    """Octave shifts that keep an instrument where it sounds well."""
-    if 24 <= prog <= 31:
-        return (-12, 0)
-    if prog <= 7 or 16 <= prog <= 23 or prog == 46:
-        return (0, -12, 12)
-    return (0, 12)
+def is_guitar(prog):
+    return 24 <= prog <= 31
 
 
-def place_arpeggio(tracks):
-    """Moves the arpeggio layer by octaves to the register farthest from the
-    pad and the comp (first choice wins a tie)."""
+# Where each instrument of the chord layers sounds well: the range its
+# median key may take.  Guitars stay around E3 to E4.
+SWEET_SPOT = {
+    0: (53, 84), 4: (52, 76), 7: (50, 76), 10: (72, 96), 11: (55, 79), 16: (48, 80), 17: (48, 80),
+    18: (48, 80), 19: (48, 80), 21: (53, 76), 22: (60, 80), 40: (62, 86), 45: (50, 79), 46: (48, 84),
+    48: (50, 80), 49: (50, 80), 52: (52, 76), 56: (58, 80), 60: (50, 74), 61: (52, 79), 62: (48, 80),
+    65: (52, 76), 71: (55, 81), 72: (74, 96), 73: (62, 84), 80: (55, 86), 81: (55, 86), 89: (50, 80),
+    90: (50, 80), 91: (50, 80), 95: (50, 80), 105: (55, 76), 110: (58, 82),
+}
+GUITAR_SPOT = (52, 63)
+
+# Layers are placed with this much room between median keys: a semitone
+# more than the library's content test asks, for the chords a page meets
+# beyond the measured ones.
+LAYER_ROOM = 8
+
+
+def _placements(track, metre):
+    """(key, spread, cost) choices for a chord layer: octave shifts, and for
+    voiced parts a wider spread under the same voices (each extra voice moves
+    the part one chord tone down); cost counts the changes."""
+    low, high = GUITAR_SPOT if is_guitar(track.prog) else SWEET_SPOT.get(track.prog, (48, 84))
+    written_key, written_height = track.key, track.strumHeight
+    voices = track.type == 3 and written_height > 0 and any(n.key >= 72 for n in track.notes)
+    top_written = max(n.key for n in track.notes) if track.type == 2 else 0
+    found = []
+    for extra in range(0, 11 - written_height) if voices else (0,):
+        track.key, track.strumHeight = 0, written_height + extra
+        keys = estimated_keys(track, *metre)
+        if not keys:
+            continue
+        centre = keys[len(keys) // 2]
+        for shift in (-12, 0, 12, 24):
+            # Nothing below G2 (it muddies the bass; a guitar may reach its low
+            # E), nothing above C7; mapped notes are written no higher than C6
+            # above the track's key.
+            if keys[0] + shift < (40 if is_guitar(track.prog) else 43) or keys[-1] + shift > 96 \
+                    or top_written + shift > 84:
+                continue
+            if not low <= centre + shift <= high:
+                continue
+            found.append((shift, written_height + extra, centre + shift,
+                          extra + (shift != written_key) * 2))
+    track.key, track.strumHeight = written_key, written_height
+    return found
+
+
+def place_layers(tracks, three_four, steps_per_beat):
+    """Gives the pad, the comp and the arpeggio registers of their own:
+    every layer LAYER_ROOM from the others, the pad above the comp, each in
+    its instrument's sweet spot, with the fewest changes (the arpeggio moves
+    first, the pad and the comp only when it cannot find room)."""
     layer = {t.abc: t for t in tracks if t.type in (2, 3) and t.mode != 0}
-    arpeggio = layer.get(3)
-    others = [estimated_register(t) for a, t in layer.items() if a != 3]
-    others = [r for r in others if r is not None]
-    if arpeggio is None or not others or getattr(arpeggio, "fixed_register", False):
+    if len(layer) < 2:
         return
-    arpeggio.key = 0
-    centre, bottom = estimated_register(arpeggio), estimated_register(arpeggio, lowest=True)
-    if centre is None:
-        return
-    # Nothing below G2: lower than that an arpeggio muddies the bass.
-    # Mapped notes are written no higher than C6 above the track's key.
-    top = max(n.key for n in arpeggio.notes) if arpeggio.type == 2 else 0
-    choices = [k for k in register_choices(arpeggio.prog) if bottom + k >= 43 and top + k <= 84] or [0]
-    distances = lambda k: [abs(centre + k - r) for r in others]
-    arpeggio.key = max(choices, key=lambda k: (min(distances(k)), sum(distances(k))))
+    metre = (three_four, steps_per_beat)
+    weight = {1: 5, 2: 5, 3: 1}
+    choices = {}
+    for abc, track in layer.items():
+        if getattr(track, "fixed_register", False):
+            keys = estimated_keys(track, *metre)
+            choices[abc] = [(track.key, track.strumHeight, keys[len(keys) // 2], 0)]
+        else:
+            choices[abc] = _placements(track, metre) or \
+                [(track.key, track.strumHeight, estimated_register(track, False, *metre), 0)]
+    best = None
+    order = sorted(layer)
+
+    def search(index, chosen):
+        nonlocal best
+        if index == len(order):
+            centres = [c[2] for c in chosen.values()]
+            room = min(abs(a - b) for i, a in enumerate(centres) for b in centres[i + 1:])
+            if 1 in chosen and 2 in chosen and layer[1].type == 3 and chosen[1][2] < chosen[2][2] + LAYER_ROOM:
+                room = min(room, chosen[1][2] - chosen[2][2])
+            cost = sum(weight[abc] * c[3] for abc, c in chosen.items())
+            rank = (min(room, LAYER_ROOM), -cost, room)
+            if best is None or rank > best[0]:
+                best = (rank, dict(chosen))
+            return
+        abc = order[index]
+        for choice in choices[abc]:
+            chosen[abc] = choice
+            search(index + 1, chosen)
+        del chosen[abc]
+
+    search(0, {})
+    for abc, (key, height, _, _) in best[1].items():
+        layer[abc].key, layer[abc].strumHeight = key, height
 
 
 class Style:
@@ -491,7 +607,7 @@ class Style:
             for track in tracks:
                 if window and track.type in (2, 3) and track.mode != 0 and track.abc == 2:
                     phrase_comp(track, self.stepsPerBar, self.stepsPerBeat, window)
-            place_arpeggio(self.tracks)
+            place_layers(self.tracks, self.stepsPerBar == 3 * self.stepsPerBeat, self.stepsPerBeat)
         return self
 
     def balance(self, drums_db=0.0, bass_db=0.0, chords_db=0.0):
