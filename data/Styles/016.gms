@@ -148,7 +148,7 @@ breakVolume=100
 susVolume=100
 <arp>
 length=128
-strumHeight=6
+strumHeight=8
 72;92;0;6
 73;92;0;6
 74;92;0;6
@@ -248,7 +248,7 @@ mode=2
 prog=24
 vol=49
 pan=26
-key=0
+key=12
 fillBassNotes=0
 fillSusNotes=1
 fillEmptyChords=0
@@ -258,7 +258,7 @@ breakVolume=100
 susVolume=100
 <arp>
 length=32
-strumHeight=8
+strumHeight=9
 72;70;0;4
 74;58;4;4
 75;62;8;4

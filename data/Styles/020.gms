@@ -205,7 +205,7 @@ breakVolume=100
 susVolume=100
 <arp>
 length=16
-strumHeight=7
+strumHeight=8
 72;80;0;2
 74;66;2;2
 76;74;4;2

@@ -237,7 +237,7 @@ breakVolume=100
 susVolume=100
 <arp>
 length=24
-strumHeight=7
+strumHeight=8
 73;70;0;11
 74;70;0;11
 75;70;0;11

@@ -175,7 +175,7 @@ mode=1
 prog=28
 vol=89
 pan=76
-key=-12
+key=0
 fillBassNotes=0
 fillSusNotes=1
 fillEmptyChords=0
@@ -185,7 +185,7 @@ breakVolume=100
 susVolume=100
 <arp>
 length=64
-strumHeight=3
+strumHeight=7
 73;70;0;0.25
 74;70;0;0.25
 73;54;1;0.25

@@ -205,7 +205,7 @@ breakVolume=100
 susVolume=100
 <arp>
 length=16
-strumHeight=4
+strumHeight=5
 73;66;2;0.5
 74;66;2;0.5
 75;66;2;0.5

@@ -138,7 +138,7 @@ mode=1
 prog=27
 vol=78
 pan=68
-key=0
+key=-12
 fillBassNotes=0
 fillSusNotes=1
 fillEmptyChords=0
@@ -148,7 +148,7 @@ breakVolume=100
 susVolume=100
 <arp>
 length=32
-strumHeight=4
+strumHeight=3
 72;90;1;0.5
 73;90;1;0.5
 74;90;1;0.5
@@ -205,7 +205,7 @@ mode=1
 prog=61
 vol=59
 pan=34
-key=-12
+key=0
 fillBassNotes=0
 fillSusNotes=1
 fillEmptyChords=0

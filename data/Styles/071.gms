@@ -142,7 +142,7 @@ breakVolume=100
 susVolume=100
 <arp>
 length=64
-strumHeight=5
+strumHeight=8
 72;86;4;1.5
 73;86;4;1.5
 74;86;4;1.5
@@ -213,7 +213,7 @@ mode=2
 prog=105
 vol=54
 pan=80
-key=0
+key=12
 fillBassNotes=0
 fillSusNotes=1
 fillEmptyChords=0
@@ -223,7 +223,7 @@ breakVolume=100
 susVolume=100
 <arp>
 length=16
-strumHeight=7
+strumHeight=8
 72;76;0;1
 74;64;2;1
 76;72;4;1

@@ -173,7 +173,7 @@ breakVolume=100
 susVolume=100
 <arp>
 length=64
-strumHeight=5
+strumHeight=8
 72;80;0;1.5
 73;80;0;1.5
 74;80;0;1.5
@@ -310,7 +310,7 @@ breakVolume=100
 susVolume=100
 <arp>
 length=16
-strumHeight=6
+strumHeight=4
 74;74;0;1
 73;62;2;1
 72;70;4;1

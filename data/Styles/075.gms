@@ -95,7 +95,7 @@ mode=3
 prog=110
 vol=33
 pan=28
-key=12
+key=24
 fillBassNotes=0
 fillSusNotes=1
 fillEmptyChords=0
@@ -105,7 +105,7 @@ breakVolume=100
 susVolume=100
 <arp>
 length=8
-strumHeight=5
+strumHeight=6
 72;60;0;8
 74;60;0;8
 76;60;0;8
@@ -127,7 +127,7 @@ breakVolume=100
 susVolume=100
 <arp>
 length=32
-strumHeight=7
+strumHeight=5
 72;84;2;0.9
 73;84;2;0.9
 74;84;2;0.9
@@ -191,7 +191,7 @@ breakVolume=100
 susVolume=100
 <arp>
 length=8
-strumHeight=7
+strumHeight=4
 72;80;0;1
 73;66;1;1
 75;72;2;1

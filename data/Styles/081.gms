@@ -105,7 +105,7 @@ breakVolume=100
 susVolume=100
 <arp>
 length=8
-strumHeight=5
+strumHeight=6
 72;60;0;8
 74;60;0;8
 76;60;0;8
@@ -127,7 +127,7 @@ breakVolume=100
 susVolume=100
 <arp>
 length=32
-strumHeight=3
+strumHeight=4
 72;84;1;0.8
 73;84;1;0.8
 74;84;1;0.8

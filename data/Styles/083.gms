@@ -111,7 +111,7 @@ breakVolume=100
 susVolume=100
 <arp>
 length=48
-strumHeight=3
+strumHeight=4
 72;84;4;2
 73;84;4;2
 74;84;4;2

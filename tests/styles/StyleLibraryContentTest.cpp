@@ -591,3 +591,41 @@ TEST(StyleLibraryContentTest, CompsChangeInThePhrasesLastBar) {
     }
     EXPECT_GT(checked, 30);
 }
+
+TEST(StyleLibraryContentTest, BreakAllEndsEveryBandStyleOnOneHit) {
+    // A song ends with a "Break All" point on its last chord: the whole band
+    // strikes that chord once (the bass on its root, every chord layer, the
+    // drums' own hits besides the point's crash) and then stays silent.
+    constexpr int breakAll = 11;
+    const Styles styles(stylesFolder);
+    for (int i = 0; i < styles.count(); ++i) {
+        const StyleFile& shipped = styles.styleAt(i);
+        if (!isBandStyle(shipped)) continue;
+        SCOPED_TRACE(shipped.name);
+        RenderHarness band;
+        band.style = shipped;
+        band.applyStyle();
+        band.setChord(GrChord{0, 4});
+        for (int s = 0; s < shipped.stepsPerBar; ++s) band.step(s == 0, s == 0, false, false, false);
+
+        band.record.applyPreset(breakAll);
+        band.setChord(GrChord{7, 0});
+        const std::vector<HeardNote> hit = band.step(true, true, true, true, false);
+        std::set<int> sounding;
+        for (const HeardNote& note : hit) {
+            const StyleTrack& track = band.style.tracks.get(note.track);
+            if (track.type == StyleTrack::Bass) {
+                EXPECT_EQ(note.key % 12, 7) << "the bass ends off the root";
+            }
+            if (track.type != StyleTrack::Drums || note.key != 49) sounding.insert(note.track);
+        }
+        for (int t = 0; t < StyleFile::trackCount; ++t) {
+            if (shipped.tracks.get(t).mode == StyleTrack::Off) continue;
+            EXPECT_EQ(sounding.count(t), 1u) << "track " << t << " misses the last hit";
+        }
+        for (int s = 1; s < 2 * shipped.stepsPerBar; ++s) {
+            EXPECT_TRUE(band.step(false, false, false, false, false).empty())
+                << "a note after the last hit, step " << s;
+        }
+    }
+}

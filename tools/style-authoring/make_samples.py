@@ -172,8 +172,11 @@ def samples():
     out.append(Session("Minor Blues in C.grs", 31, 60, {
         0: Page("Cm9 | Fm7 | Cm9 | Cm7 | Fm9 | Fm7 | Cm7 | Cm7 | Ab7 | G7#9 | Cm7:2 Fm7:2 | Dm7b5:2 G7alt:2",
                 [point(10, 1, "Sustain Chords"), point(11, 1, "Normal")]),
-    }, [0, 0], ["A slow minor blues in C, twelve bars, played twice.",
-                "The chords hold over the altered dominant in bar 10."]))
+        1: Page("Cm9 | Fm7 | Cm9 | Cm7 | Fm9 | Fm7 | Cm7 | Cm7 | Ab7 | G7#9 | Cm7:2 G7alt:2 | Cm9",
+                [point(10, 1, "Sustain Chords"), point(11, 1, "Normal"), point(12, 1, "Sustain Bass & Chords")]),
+    }, [0, 1], ["A slow minor blues in C, twelve bars, played twice.",
+                "The chords hold over the altered dominant in bar 10; the second chorus",
+                "ends on a held Cm9."]))
 
     out.append(Session("Two-Five-One in Three Keys.grs", 40, 140, {
         0: Page("Dm9 | G13 | CM9 | C69 | Cm9 | F13 | BbM9 | Bb69 | Bbm9 | Eb13 | AbM9 | Ab69 |"
@@ -215,7 +218,10 @@ def samples():
     out.append(Session("Bossa Nova in D Minor.grs", 60, 132, {
         0: Page("Dm9 | Dm9 | Em7b5 | A7b9 | Dm9 | Dm7/C | Bm7b5 | Bb7 |"
                 "Am7b5 | D7b9 | Gm9 | Gm9 | Gm7/F | Em7b5 | A7alt | Dm69"),
-    }, [0, 0], ["A bossa nova in D minor with a falling bass line through slash chords."],
+        1: Page("Dm9 | Dm9 | Em7b5 | A7b9 | Dm9 | Dm7/C | Bm7b5 | Bb7 |"
+                "Am7b5 | D7b9 | Gm9 | Gm9 | Gm7/F | Em7b5 | A7alt | Dm69", [point(16, 1, "Sustain Bass & Chords")]),
+    }, [0, 1], ["A bossa nova in D minor with a falling bass line through slash chords;",
+                "the second time through it ends on a held Dm69."],
         mix={"mixA": "0.7"}))
 
     out.append(Session("Country Waltz in G.grs", 70, 150, {

@@ -503,10 +503,10 @@ SWEET_SPOT = {
 }
 GUITAR_SPOT = (52, 63)
 
-# Layers are placed with this much room between median keys: a semitone
-# more than the library's content test asks, for the chords a page meets
-# beyond the measured ones.
-LAYER_ROOM = 8
+# Layers are placed with this much room between median keys: two semitones
+# more than the library's content test and the style check ask, for the
+# chords and rhythms a page meets beyond the measured ones.
+LAYER_ROOM = 9
 
 
 def _placements(track, metre):
