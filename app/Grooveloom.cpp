@@ -143,7 +143,7 @@ void Grooveloom::resetForSession() {
 bool Grooveloom::applyStyle(int styleId, bool setTempo, bool redraw, bool allowConversion) {
     const bool reload = styleId == -2;
     int s = styleId < 0 ? core.style : styleId;
-    if (!reload && !styles.contains(s) && styles.count() > 0) s = styles.styleAt(0).styleNumber;
+    if (!reload && !styles.contains(s) && styles.count() > 0) s = styles.headerAt(0).styleNumber;
     const bool from3 = core.isThreeFour();
     const bool to3 = reload ? styles.currentStyle().isThreeFour() : styles.isThreeFour(s);
     const bool toThree = allowConversion && to3 && !from3;

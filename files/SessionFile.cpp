@@ -400,7 +400,7 @@ bool SessionFile::openSession(const std::string& requested, int source) {
     }
     if (!styles_.contains(core_.style)) {
         host_.show(styleNotFoundNotice(core_.style));
-        if (styles_.count() > 0) core_.style = styles_.styleAt(0).styleNumber;
+        if (styles_.count() > 0) core_.style = styles_.headerAt(0).styleNumber;
     }
     host_.applySessionStyle();
     host_.refresh();

@@ -1,13 +1,11 @@
 #include "styles/StyleFile.h"
 
 #include <algorithm>
-
-#include "model/GrCore.h"
-
-#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 #include "files/format/AtomicFile.h"
+#include "model/GrCore.h"
 
 namespace {
 
@@ -65,26 +63,64 @@ bool StyleFile::loadFromString(std::string_view text, int number) {
     int end = 0;
     // A file cut short has lost its closing line and would play as silence.
     const bool ok = ::loadFromText(*this, fileTag, text) && findBlock(lines, fileTag, 0, begin, end);
-    if (!ok) {
+    if (!ok || !headerIsUsable()) {
         reset();
         finishLoading(-1);
         return false;
     }
+    keepHeaderWithinLimits();
+    for (StyleTrack& track : tracks) track.keepWithinLimits();
+    finishLoading(number);
+    return true;
+}
+
+bool StyleFile::loadHeaderFromString(std::string_view text, int number, int* noteLines) {
+    reset();
+    std::vector<std::string_view> block;
+    if (noteLines != nullptr) *noteLines = 0;
+    if (!blockLineViews(text, fileTag, block)) {
+        finishLoading(-1);
+        return false;
+    }
+    // The fields exchange() reads before the tracks, looked up the same way.
+    std::string_view found;
+    const auto readInt = [&](std::string_view key, int& field) {
+        if (findValueIn(block, key, found)) field = textToInt(found);
+    };
+    readInt("fileVersion", fileVersion);
+    if (findValueIn(block, "name", found)) name = std::string(found);
+    readInt("bpm", bpm);
+    readInt("stepsPerBeat", stepsPerBeat);
+    readInt("stepsPerBar", stepsPerBar);
+    readInt("globalVol", globalVol);
+    readInt("autoCymbal_nthBar", autoCymbal_nthBar);
+    readInt("category", category);
+    if (!headerIsUsable()) {
+        reset();
+        finishLoading(-1);
+        return false;
+    }
+    keepHeaderWithinLimits();
+    if (noteLines != nullptr) {
+        // Every note line holds a ';'.
+        for (std::string_view line : block) *noteLines += line.find(';') != std::string_view::npos;
+    }
+    styleNumber = number;
+    return true;
+}
+
+bool StyleFile::headerIsUsable() {
     // Only the grids of the format place events on whole MIDI file ticks
     // (96 per beat); any other grid is a damaged style.
     const bool knownGrid =
         stepsPerBeat == 2 || stepsPerBeat == 3 || stepsPerBeat == 4 || stepsPerBeat == 6 || stepsPerBeat == 8;
-    if (!knownGrid || (stepsPerBar != 3 * stepsPerBeat && stepsPerBar != 4 * stepsPerBeat)) {
-        reset();
-        finishLoading(-1);
-        return false;
-    }
+    return knownGrid && (stepsPerBar == 3 * stepsPerBeat || stepsPerBar == 4 * stepsPerBeat);
+}
+
+void StyleFile::keepHeaderWithinLimits() {
     bpm = std::clamp(bpm, GrCore::minTempo, GrCore::maxTempo);
     globalVol = std::clamp(globalVol, 0, maxLevel);
     autoCymbal_nthBar = std::clamp(autoCymbal_nthBar, 0, 32);
-    for (StyleTrack& track : tracks) track.keepWithinLimits();
-    finishLoading(number);
-    return true;
 }
 
 void StyleFile::finishLoading(int number) {

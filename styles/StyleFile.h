@@ -54,6 +54,12 @@ public:
     bool load(const std::string& path, int number);
     /// The same from text in memory.
     bool loadFromString(std::string_view text, int number);
+    /// Reads only what a list of styles shows (name, tempo, grid, volume,
+    /// cymbal interval, category) and leaves the tracks empty. It accepts
+    /// exactly the texts `loadFromString` accepts, with the same values, at a
+    /// small part of the cost. `noteLines` (when given) receives the number of
+    /// lines that could be notes: no pattern of the style has more notes.
+    bool loadHeaderFromString(std::string_view text, int number, int* noteLines = nullptr);
 
     /// Writes the style whole (atomically). False when it cannot be written.
     bool save(const std::string& path);
@@ -82,5 +88,8 @@ public:
     static std::string backupFileNameFor(int styleNumber, long long timeStamp);
 
 private:
+    // The checks and limits both ways of reading apply to the header values.
+    bool headerIsUsable();
+    void keepHeaderWithinLimits();
     void finishLoading(int number);
 };

@@ -8,6 +8,8 @@
 #include <system_error>
 #include <utility>
 
+#include "files/format/AtomicFile.h"
+
 namespace {
 
 std::string lowerCase(std::string text) {
@@ -88,6 +90,7 @@ std::vector<std::string> Styles::styleFileNames(const std::string& folder) {
 
 void Styles::loadAll() {
     styles_.clear();
+    unread_.clear();
     // A file of the user's folder replaces the shipped file of the same name.
     std::map<std::string, std::string> pathByName;
     for (const std::string& name : styleFileNames(shippedFolder_)) {
@@ -100,26 +103,39 @@ void Styles::loadAll() {
     std::stable_sort(files.begin(), files.end(),
                      [](const auto& a, const auto& b) { return lessIgnoringCase(a.first, b.first); });
     styles_.setCapacity(static_cast<int>(files.size()), false);
+    unread_.reserve(files.size());
     unreadableFiles_.clear();
     cappedFiles_.clear();
     for (const auto& [name, path] : files) {
         StyleFile style;
+        const int number = styleNumberOfFileName(name);
+        std::string text;
+        int noteLines = 0;
         // A style that cannot be read would play silence under a number of
-        // its own; it is left out, and named in the notice.
-        if (!style.load(path, styleNumberOfFileName(name))) {
+        // its own; it is left out, and named in the notice. The header check
+        // refuses exactly what a full read refuses, so this is decided here.
+        if (!readWholeFile(path, text, StyleFile::maxFileBytes) ||
+            !style.loadHeaderFromString(text, number, &noteLines)) {
             unreadableFiles_.push_back(path);
             continue;
         }
-        for (const StyleTrack& track : style.tracks) {
-            if (track.arp.notesCapped) {
-                cappedFiles_.push_back(path);
-                break;
+        // Only a file with that many note lines can have a pattern cut short;
+        // it is read in full now, so that the notice names it at start.
+        if (noteLines > StyleArp::maxNotes) {
+            style.loadFromString(text, number);
+            text.clear();
+            for (const StyleTrack& track : style.tracks) {
+                if (track.arp.notesCapped) {
+                    cappedFiles_.push_back(path);
+                    break;
+                }
             }
         }
         styles_.add(std::move(style));
+        unread_.push_back(std::move(text));
     }
     currentIndex_ = 0;
-    computeTotals();
+    totalsKnown_ = false;
     buildSortedLists();
 }
 
@@ -140,20 +156,42 @@ std::string Styles::loadNotice() const {
     return notice;
 }
 
-void Styles::computeTotals() {
+namespace {
+
+// Styles 90 to 109 are not part of the music library proper.
+bool countsInTotals(const StyleFile& style) { return style.styleNumber < 90 || style.styleNumber > 109; }
+
+}  // namespace
+
+void Styles::computeTotals() const {
+    if (totalsKnown_) return;
     totalNotes_ = 0;
     totalTracks_ = 0;
-    styleCount_ = 0;
-    for (const StyleFile& style : styles_) {
-        // Styles 90 to 109 are not part of the music library proper.
-        if (style.styleNumber >= 90 && style.styleNumber <= 109) continue;
-        for (const StyleTrack& track : style.tracks) {
+    for (int i = 0; i < styles_.count(); ++i) {
+        if (!countsInTotals(styles_.get(i))) continue;
+        for (const StyleTrack& track : styleAt(i).tracks) {
             if (track.mode == StyleTrack::Off) continue;
             totalNotes_ += track.arp.notes.count();
             ++totalTracks_;
         }
-        ++styleCount_;
     }
+    totalsKnown_ = true;
+}
+
+int Styles::totalNotes() const {
+    computeTotals();
+    return totalNotes_;
+}
+
+int Styles::totalTracks() const {
+    computeTotals();
+    return totalTracks_;
+}
+
+int Styles::styleCount() const {
+    int count = 0;
+    for (const StyleFile& style : styles_) count += countsInTotals(style);
+    return count;
 }
 
 void Styles::buildSortedLists() {
@@ -172,7 +210,21 @@ void Styles::buildSortedLists() {
     stableSortBy(byTimeSignatureAndTempo_, styles_, rank);
 }
 
-const StyleFile& Styles::styleAt(int index) const { return styles_.get(index); }
+const StyleFile& Styles::styleAt(int index) const {
+    if (!isRead(index)) {
+        StyleFile& style = styles_.at(index);
+        std::string text = std::move(unread_[static_cast<std::size_t>(index)]);
+        unread_[static_cast<std::size_t>(index)].clear();
+        // The header of this text was accepted at load time, so the full read succeeds.
+        style.loadFromString(text, style.styleNumber);
+    }
+    return styles_.get(index);
+}
+
+bool Styles::isRead(int index) const {
+    if (index < 0 || static_cast<std::size_t>(index) >= unread_.size()) return true;
+    return unread_[static_cast<std::size_t>(index)].empty();
+}
 
 int Styles::indexOf(int styleNumber) const {
     for (int i = styles_.top(); i >= 0; --i) {

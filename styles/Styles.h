@@ -12,6 +12,11 @@
 /// A file of the user's folder with the same name as a shipped file replaces
 /// it. Only files named with decimal digits and the extension ".gms" are
 /// loaded; the digits are the style's number.
+///
+/// Loading reads every file and checks it, but takes only what a list shows
+/// (name, tempo, grid, category); a style's patterns are read when the style
+/// is first asked for in full (`styleAt`, `select`, the totals), from the
+/// text read at load time.
 class Styles {
 public:
     /// Values of the `order` argument of `sortedIndex`.
@@ -37,8 +42,14 @@ public:
     /// `StyleArp::maxNotes` notes) for the user; "" when every file was read whole.
     std::string loadNotice() const;
 
-    /// The style at `index`; outside the list a default style.
+    /// The style at `index`, patterns and all; outside the list a default style.
     const StyleFile& styleAt(int index) const;
+    /// What a list of styles shows of the style at `index`: number, name,
+    /// tempo, grid, volume, cymbal interval and category. Its tracks may not
+    /// be read yet. Outside the list a default style.
+    const StyleFile& headerAt(int index) const { return styles_.get(index); }
+    /// True once the patterns of the style at `index` have been read.
+    bool isRead(int index) const;
     int count() const { return styles_.count(); }
 
     /// The copy of the selected style that the renderers and editors use.
@@ -68,10 +79,11 @@ public:
     static std::string timeSignatureLabel(const StyleFile& style, bool longForm);
 
     /// Totals over all styles except those numbered 90 to 109: notes of the
-    /// tracks that play, tracks that play, and styles.
-    int totalNotes() const { return totalNotes_; }
-    int totalTracks() const { return totalTracks_; }
-    int styleCount() const { return styleCount_; }
+    /// tracks that play, tracks that play (both read every style in full, on
+    /// the first call), and styles.
+    int totalNotes() const;
+    int totalTracks() const;
+    int styleCount() const;
 
     /// The style file names of one folder that the library would load, sorted
     /// without regard to case. A missing or unreadable folder gives none.
@@ -80,12 +92,15 @@ public:
     static int styleNumberOfFileName(const std::string& fileName);
 
 private:
-    void computeTotals();
+    void computeTotals() const;
     void buildSortedLists();
 
     std::string shippedFolder_;
     std::string userFolder_;
-    Llist<StyleFile> styles_;
+    // Headers until read in full; the texts of the styles not read yet (an
+    // empty text once read).
+    mutable Llist<StyleFile> styles_;
+    mutable std::vector<std::string> unread_;
     StyleFile current_;
     std::vector<std::string> unreadableFiles_;
     std::vector<std::string> cappedFiles_;
@@ -94,7 +109,7 @@ private:
     Llist<int> byTempo_;
     Llist<int> byTimeSignature_;
     Llist<int> byTimeSignatureAndTempo_;
-    int totalNotes_ = 0;
-    int totalTracks_ = 0;
-    int styleCount_ = 0;
+    mutable bool totalsKnown_ = false;
+    mutable int totalNotes_ = 0;
+    mutable int totalTracks_ = 0;
 };

@@ -714,7 +714,7 @@ unsigned MainDisplay::applyStyleCode(int code) {
             closeSelector();
             return Everything;
         }
-        const StyleFile& style = e.styles.styleAt(code);
+        const StyleFile& style = e.styles.headerAt(code);
         const int number = style.styleNumber;
         const std::string name = style.name;
         if (o.closeStyleSelector) {

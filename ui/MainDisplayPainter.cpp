@@ -199,7 +199,7 @@ void MainDisplayPainter::drawFields(const MainDisplayModel& model, const Display
     const int text = textColour(*model.options);
     const std::string styleName =
         model.styles
-            ? model.styles->styleAt(model.styles->indexOf(model.shownStyle >= 0 ? model.shownStyle : core.style)).name
+            ? model.styles->headerAt(model.styles->indexOf(model.shownStyle >= 0 ? model.shownStyle : core.style)).name
             : "";
     drawField(layout_.styleField, "Style", styleName, text);
     drawField(layout_.tempoField, "Tempo", std::to_string(core.tempo()) + " BPM", text);

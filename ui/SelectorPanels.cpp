@@ -33,7 +33,7 @@ void buildStyle(GrSelector& s, const MainLayout& layout, const Styles& styles, c
     std::vector<int> list;
     for (int position = 0; position < styles.count(); ++position) {
         const int index = o.sortStylesBy > 0 ? styles.sortedIndex(position, o.sortStylesBy - 1) : position;
-        const int c = styles.styleAt(index).category;
+        const int c = styles.headerAt(index).category;
         if (category < 0 ? c != 7 : c == category) list.push_back(index);
     }
     const int maxColumns = category < 0 && !details ? 7 : 4;
@@ -62,7 +62,7 @@ void buildStyle(GrSelector& s, const MainLayout& layout, const Styles& styles, c
     const int top = 10 + 19 + 6;
     for (int i = 0; i < shown; ++i) {
         const int index = list[static_cast<std::size_t>(page * perPage + i)];
-        const StyleFile& style = styles.styleAt(index);
+        const StyleFile& style = styles.headerAt(index);
         const int col = i / 8, row = i % 8;
         const Rect r{10 + col * columnWidth, top + row * 19, 10 + col * columnWidth + columnWidth - 3,
                      top + row * 19 + 17};

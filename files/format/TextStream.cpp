@@ -7,6 +7,15 @@ namespace {
 std::string openingLine(std::string_view tag) { return "<" + std::string(tag) + ">"; }
 std::string closingLine(std::string_view tag) { return "</" + std::string(tag) + ">"; }
 
+// The index of the first CR or LF at or after `from`, npos when none. A plain
+// loop: find_first_of with a set runs a search of the set for every byte.
+std::size_t lineBreakFrom(std::string_view text, std::size_t from) {
+    for (std::size_t i = from; i < text.size(); ++i) {
+        if (text[i] == '\n' || text[i] == '\r') return i;
+    }
+    return std::string_view::npos;
+}
+
 // Splits a value line at its first "=" into its key (leading blanks removed)
 // and its value; false for lines without "=" (block tags).
 bool splitKey(std::string_view line, std::string_view& keyOut, std::string_view& valueOut) {
@@ -324,7 +333,7 @@ Text_ splitLines(std::string_view contents) {
     // A line ends at LF, CR LF or a lone CR (files from old Mac editors).
     std::size_t start = 0;
     while (start < contents.size()) {
-        auto pos = contents.find_first_of("\r\n", start);
+        auto pos = lineBreakFrom(contents, start);
         if (pos == std::string_view::npos) pos = contents.size();
         result.add(std::string(contents.substr(start, pos - start)));
         if (pos + 1 < contents.size() && contents[pos] == '\r' && contents[pos + 1] == '\n') ++pos;
@@ -403,9 +412,9 @@ bool usableContents(std::string_view& contents, std::string_view tag) {
     std::size_t last = contents.size();
     while (last > 0 && static_cast<unsigned char>(contents[last - 1]) < 32) --last;
     if (last == 0) return false;
-    const auto lineEnd = contents.find_first_of("\r\n", last);
+    const auto lineEnd = lineBreakFrom(contents, last);
     if (lineEnd != std::string_view::npos) contents = contents.substr(0, lineEnd);
-    return contents.substr(0, contents.find_first_of("\r\n")) == openingLine(tag);
+    return contents.substr(0, lineBreakFrom(contents, 0)) == openingLine(tag);
 }
 
 }  // namespace
@@ -413,6 +422,46 @@ bool usableContents(std::string_view& contents, std::string_view tag) {
 bool loadFromText(TextStream& object, std::string_view tag, std::string_view text) {
     if (!usableContents(text, tag)) return false;
     return TextStream::readAll(object, tag, splitLines(text));
+}
+
+bool blockLineViews(std::string_view text, std::string_view tag, std::vector<std::string_view>& lines) {
+    lines.clear();
+    if (!usableContents(text, tag)) return false;
+    // The same line breaks as splitLines, and the same rule for the block as
+    // findBlock: the last opening line before the first closing line after it.
+    // (The trailing control lines that reading drops were cut off above.)
+    const std::string open = openingLine(tag);
+    const std::string close = closingLine(tag);
+    std::size_t blockStart = std::string_view::npos;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        auto pos = lineBreakFrom(text, start);
+        if (pos == std::string_view::npos) pos = text.size();
+        const std::string_view line = text.substr(start, pos - start);
+        if (blockStart != std::string_view::npos && line == close) {
+            lines.reserve(64);
+            std::size_t from = blockStart;
+            while (from < start) {
+                auto end = lineBreakFrom(text, from);
+                if (end == std::string_view::npos || end > start) end = start;
+                lines.push_back(text.substr(from, end - from));
+                if (end + 1 < text.size() && text[end] == '\r' && text[end + 1] == '\n') ++end;
+                from = end + 1;
+            }
+            return true;
+        }
+        if (pos + 1 < text.size() && text[pos] == '\r' && text[pos + 1] == '\n') ++pos;
+        if (line == open) blockStart = pos + 1;
+        start = pos + 1;
+    }
+    return false;
+}
+
+bool findValueIn(const std::vector<std::string_view>& lines, std::string_view key, std::string_view& valueOut) {
+    for (std::string_view line : lines) {
+        if (lineValue(line, key, valueOut)) return true;
+    }
+    return false;
 }
 
 bool saveToFile(TextStream& object, std::string_view tag, const std::string& path, std::string* error) {

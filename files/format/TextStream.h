@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/Llist.h"
 #include "files/format/AtomicFile.h"
@@ -135,6 +136,14 @@ bool loadFromText(TextStream& object, std::string_view tag, std::string_view tex
 
 /// Splits file contents into lines, accepting LF and CR LF line breaks.
 Text_ splitLines(std::string_view contents);
+
+/// The lines of the block `tag` of file contents, as `loadFromText` reads
+/// them, as views into `text` (nothing is copied): for reading a few values
+/// of a large file cheaply. False when `loadFromText` would refuse the text
+/// or find no complete block `tag` in it.
+bool blockLineViews(std::string_view text, std::string_view tag, std::vector<std::string_view>& lines);
+/// The value of the first of `lines` whose key is `key`, as reading finds it.
+bool findValueIn(const std::vector<std::string_view>& lines, std::string_view key, std::string_view& valueOut);
 
 /// File contents from lines: every line followed by LF.
 std::string joinLines(const Text_& lines);

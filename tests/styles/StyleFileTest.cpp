@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <unistd.h>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 
 #include "files/format/AtomicFile.h"
 
@@ -503,4 +505,63 @@ TEST(StyleFileTest, FileNames) {
     EXPECT_EQ(StyleFile::fileNameFor(27), "027.gms");
     EXPECT_EQ(StyleFile::fileNameFor(1234), "1234.gms");
     EXPECT_EQ(StyleFile::backupFileNameFor(7, 1716200000), "007 - 1716200000.gms");
+}
+
+TEST(StyleFileTest, TheHeaderReadAcceptsAndReadsWhatTheFullReadDoes) {
+    const std::string root = "<Grooveloom Style File>";
+    const std::string end = "</Grooveloom Style File>";
+    const std::string header =
+        "fileVersion=3\nname= Spaced Name=x\nbpm=999\nstepsPerBeat=3\nstepsPerBar=9\n"
+        "globalVol=-4\nautoCymbal_nthBar=77\ncategory=5\n";
+    const std::string track = "<tracks>\ntype=0\n<arp>\nlength=4\n36;100;0;1\n</arp>\n</tracks>\n";
+    std::string contents;
+    ASSERT_TRUE(readWholeFile(fixture("layers_and_notes.gms"), contents));
+    std::string outOfRange;
+    ASSERT_TRUE(readWholeFile(fixture("out_of_range.gms"), outOfRange));
+    std::string binary;
+    ASSERT_TRUE(readWholeFile(fixture("binary.gms"), binary));
+    std::string truncated;
+    ASSERT_TRUE(readWholeFile(fixture("truncated.gms"), truncated));
+    const std::pair<const char*, std::string> cases[] = {
+        {"fixture", contents},
+        {"values out of range", outOfRange},
+        {"binary", binary},
+        {"cut short", truncated},
+        {"empty", ""},
+        {"header values", root + "\n" + header + track + end + "\n"},
+        {"CR LF breaks", root + "\r\nname=crlf\r\nstepsPerBar=12\r\n" + track + end + "\r\n\r\n"},
+        {"lone CR breaks", root + "\rname=cr\r" + end + "\r"},
+        {"blank lines after the end", root + "\nname=x\n" + end + "\n\n\t\n"},
+        {"no closing line", root + "\nname=x\n" + track},
+        {"closing line inside a value", root + "\nname=" + end + "\n"},
+        {"a later opening line starts the block", root + "\nname=first\n" + root + "\nbpm=90\n" + end + "\n"},
+        {"keys in a track come after the header", root + "\n" + track + "name=late\n" + end + "\n"},
+        {"a key only inside a track", root + "\n<tracks>\nname=inner\n</tracks>\n" + end + "\n"},
+        {"blanks before a key", root + "\n  bpm=80\n" + end + "\n"},
+        {"another root", "<Grooveloom Session>\nname=x\n</Grooveloom Session>\n"},
+        {"blank after the opening tag", root + " \nname=x\n" + end + "\n"},
+        {"grid not of the format", root + "\nstepsPerBeat=5\nstepsPerBar=20\n" + end + "\n"},
+    };
+    for (const auto& [what, text] : cases) {
+        SCOPED_TRACE(what);
+        StyleFile full;
+        const bool fullOk = full.loadFromString(text, 321);
+        StyleFile header;
+        int noteLines = -1;
+        EXPECT_EQ(header.loadHeaderFromString(text, 321, &noteLines), fullOk);
+        EXPECT_EQ(header.styleNumber, full.styleNumber);
+        EXPECT_EQ(header.fileVersion, full.fileVersion);
+        EXPECT_EQ(header.name, full.name);
+        EXPECT_EQ(header.bpm, full.bpm);
+        EXPECT_EQ(header.stepsPerBeat, full.stepsPerBeat);
+        EXPECT_EQ(header.stepsPerBar, full.stepsPerBar);
+        EXPECT_EQ(header.globalVol, full.globalVol);
+        EXPECT_EQ(header.autoCymbal_nthBar, full.autoCymbal_nthBar);
+        EXPECT_EQ(header.category, full.category);
+        if (!fullOk) continue;
+        EXPECT_TRUE(header.tracks.empty());
+        int notes = 0;
+        for (const StyleTrack& t : full.tracks) notes = std::max(notes, t.arp.notes.count());
+        EXPECT_GE(noteLines, notes);
+    }
 }

@@ -284,3 +284,53 @@ TEST(StylesTest, ShippedStylesLoadCleanlyAndRoundTrip) {
     EXPECT_TRUE(waltz);
     EXPECT_TRUE(triplets);
 }
+
+TEST(StylesTest, PatternsAreReadWhenAStyleIsFirstAskedForAndEqualAFullRead) {
+    const std::string folder = std::string(GL_SOURCE_DATA_DIR) + "/Styles";
+    Styles styles(folder);
+    ASSERT_GE(styles.count(), 3);
+    // Listing and sorting need no patterns.
+    for (int i = 0; i < styles.count(); ++i) {
+        EXPECT_FALSE(styles.isRead(i)) << i;
+        EXPECT_TRUE(styles.headerAt(i).tracks.empty()) << i;
+    }
+    EXPECT_FALSE(styles.headerAt(1).name.empty());
+    styles.select(styles.headerAt(1).styleNumber);
+    EXPECT_TRUE(styles.isRead(1));
+    EXPECT_FALSE(styles.isRead(2));
+    for (int i = 0; i < styles.count(); ++i) {
+        const std::string header = styles.headerAt(i).name;
+        const StyleFile& style = styles.styleAt(i);
+        SCOPED_TRACE(style.name);
+        StyleFile direct;
+        ASSERT_TRUE(direct.load(folder + "/" + StyleFile::fileNameFor(style.styleNumber), style.styleNumber));
+        EXPECT_TRUE(style == direct);
+        EXPECT_EQ(header, direct.name);
+        EXPECT_TRUE(styles.isRead(i));
+    }
+    EXPECT_TRUE(styles.currentStyle() == styles.styleAt(1));
+}
+
+TEST(StylesTest, TheNoticesNameDamagedAndCutFilesAtLoadTime) {
+    const auto drums = [](int notes) {
+        std::string text = "<Grooveloom Style File>\n<tracks>\ntype=0\n<arp>\nlength=16\n";
+        for (int i = 0; i < notes; ++i) text += "42;90;" + std::to_string(i % 16) + ";1\n";
+        return text + "</arp>\n</tracks>\n</Grooveloom Style File>\n";
+    };
+    StyleFolder folder;
+    folder.add("001.gms", "good");
+    folder.addText("002.gms", drums(StyleArp::maxNotes + 1));
+    folder.addText("003.gms", drums(StyleArp::maxNotes));
+    folder.addText("004.gms", "<Grooveloom Style File>\nname=cut short\n<tracks>\n");
+    Styles styles(folder.path());
+    ASSERT_EQ(styles.count(), 3);
+    const std::string notice = styles.loadNotice();
+    EXPECT_EQ(notice.find("001.gms"), std::string::npos) << notice;
+    EXPECT_NE(notice.find("002.gms"), std::string::npos) << notice;
+    EXPECT_EQ(notice.find("003.gms"), std::string::npos) << notice;
+    EXPECT_NE(notice.find("004.gms"), std::string::npos) << notice;
+    EXPECT_EQ(styles.styleAt(1).tracks.get(0).arp.notes.count(), StyleArp::maxNotes);
+    EXPECT_EQ(styles.styleAt(2).tracks.get(0).arp.notes.count(), StyleArp::maxNotes);
+    // The About totals read every style.
+    EXPECT_EQ(styles.totalNotes(), 1 + 2 * StyleArp::maxNotes);
+}
