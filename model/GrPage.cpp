@@ -190,6 +190,8 @@ void GrPage::updateTotals() const {
     }
     totalLength_ = clampToInt(total);
     extent_ = clampToInt(reach);
+    const long long bars = extent_ > 0 ? (static_cast<long long>(extent_) + ticksPerBar - 1) / ticksPerBar : 0;
+    barCount_ = clampToInt(std::max(1LL, bars));
     totalsDirty_ = false;
 }
 
@@ -201,12 +203,6 @@ int GrPage::totalLength() const {
 int GrPage::extent() const {
     updateTotals();
     return extent_;
-}
-
-int GrPage::barCount() const {
-    const long long ticks = extent();
-    const long long bars = ticks > 0 ? (ticks + ticksPerBar - 1) / ticksPerBar : 0;
-    return clampToInt(std::max(1LL, bars));
 }
 
 bool GrPage::fitsEightBars() const { return apoints_.empty() || apoints_.get(apoints_.top()).pos <= 8 * ticksPerBar; }

@@ -99,8 +99,12 @@ public:
     /// The chords' length, extended to cover the last point (and its whole bar
     /// when it lies on a bar start).
     int extent() const;
-    /// Bars of the page: ceiling of extent / 48, at least 1.
-    int barCount() const;
+    /// Bars of the page: ceiling of extent / 48, at least 1. Inline: playback
+    /// asks for it on every step.
+    int barCount() const {
+        if (totalsDirty_) updateTotals();
+        return barCount_;
+    }
     /// No points, or the last point lies within the first 8 bars.
     bool fitsEightBars() const;
     /// Forgets the cached sizes (the session does so when the metre changes).
@@ -175,4 +179,5 @@ private:
     mutable bool totalsDirty_ = true;
     mutable int totalLength_ = 0;
     mutable int extent_ = 0;
+    mutable int barCount_ = 1;
 };

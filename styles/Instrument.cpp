@@ -136,6 +136,15 @@ void Instrument::applyPedal() {
 void Instrument::process() {
     if (volume() == 0) return;
     const double p = position();
+    // Most ticks start and end nothing: then nothing below would change.
+    bool due = false;
+    for (const InstrumentNote& note : notes) {
+        if (note.started ? note.end != -1.0 && p >= note.end : p >= note.start) {
+            due = true;
+            break;
+        }
+    }
+    if (!due) return;
     // One walk over the notes and one pass that drops the ended ones, so a
     // tick costs time in proportion to the notes held however many a damaged
     // style schedules at once. A key sounds once per channel: the started
