@@ -1,6 +1,9 @@
 #include "ui/WindowApp.h"
 
 #include <sys/resource.h>
+#include <time.h>
+
+#include <cstdio>
 #include <cstdlib>
 #include <iostream>
 
@@ -14,7 +17,35 @@
 #include "ui/toolkit/DisplayScale.h"
 #include "ui/toolkit/ImageTables.h"
 
+namespace {
+
+long long monotonicNanoseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
+}
+
+// For start-up measurements: with GROOVELOOM_FIRST_FRAME_FROM set, the program
+// prints the time from that moment (CLOCK_MONOTONIC in nanoseconds, as the
+// caller read it just before starting the program; anything else means from
+// here) to its first frame on the screen, and quits.
+void measureFirstFrame(WindowAppSettings& settings) {
+    const char* from = std::getenv("GROOVELOOM_FIRST_FRAME_FROM");
+    if (from == nullptr || settings.onFirstFrame) return;
+    char* end = nullptr;
+    long long start = std::strtoll(from, &end, 10);
+    if (end == from || *end != '\0' || start <= 0) start = monotonicNanoseconds();
+    settings.onFirstFrame = [start](TFmain& main) {
+        std::printf("first frame: %.1f ms\n", static_cast<double>(monotonicNanoseconds() - start) / 1e6);
+        std::fflush(stdout);
+        main.requestQuit();
+    };
+}
+
+}  // namespace
+
 int runWindowApp(const CommandLine& commandLine, const AppPaths& paths, WindowAppSettings settings) {
+    measureFirstFrame(settings);
     double scale = settings.scale;
     if (scale <= 0) {
         const char* env = std::getenv("GROOVELOOM_SCALE");
