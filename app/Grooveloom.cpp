@@ -46,7 +46,11 @@ Grooveloom::Grooveloom(GrooveloomSetup setup)
       customStyleMixes(setup_.paths.configDir),
       history(core),
       modifierWatch_(clock_) {
-    if (!setup_.sleep) setup_.sleep = sleepForReal;
+    if (!setup_.sleep) {
+        setup_.sleep = sleepForReal;
+        // On the real clock a headless loop waits for the step's own reading.
+        if (setup_.clock == nullptr) loop.setSleepUntil(SystemClock::sleepUntil);
+    }
     for (int i = 0; i < instrumentCount; ++i) {
         instruments.add(Instrument(i, Lmidi::channelOf(i, options.midiChannels), &midi, &band));
         renderers.emplace_back(i);
@@ -237,6 +241,12 @@ void Grooveloom::tick() {
 }
 
 void Grooveloom::waitPass() { loop.pass(true); }
+
+std::optional<StepDeadline> Grooveloom::nextStepDeadline() const {
+    const std::optional<std::uint32_t> due = transport.nextStepDue();
+    if (!due) return std::nullopt;
+    return StepDeadline{clock_.nowMs(), *due};
+}
 
 void Grooveloom::runHeadless(double maxSeconds, const std::function<bool()>& stopRequested) {
     const Stopwatch watch(clock_);

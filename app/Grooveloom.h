@@ -128,6 +128,8 @@ public:
     /// One pass of the controller's per-iteration work.
     void tick() override;
     bool loopPlaying() const override { return transport.running(); }
+    /// The transport's next step, so that the loop wakes for it.
+    std::optional<StepDeadline> nextStepDeadline() const override;
     /// Milliseconds the main loop sleeps after a pass: 2 while playing, 20 when stopped.
     int loopSleepMs() const { return transport.running() ? 2 : 20; }
     /// The page-hold condition: the window holds the current page.

@@ -38,9 +38,23 @@ void LoopPass::pass(bool timedWait) {
             Busy busy(inRedraw_);
             windows_->redrawDirty();
         }
-        const int ms = timedWait || engine_.loopPlaying() ? playingSleepMs : stoppedSleepMs;
-        if (windows_ != nullptr) windows_->sleepMs(ms);
-        else if (sleep_) sleep_(ms);
+        sleep(timedWait);
     }
     --depth_;
+}
+
+void LoopPass::sleep(bool timedWait) {
+    const int ms = timedWait || engine_.loopPlaying() ? playingSleepMs : stoppedSleepMs;
+    const std::optional<StepDeadline> deadline = engine_.nextStepDeadline();
+    const auto untilDue = deadline ? static_cast<std::int32_t>(deadline->due - deadline->now) : ms;
+    if (untilDue >= ms) {
+        if (windows_ != nullptr) windows_->sleepMs(ms);
+        else if (sleep_) sleep_(ms);
+        return;
+    }
+    // A step already due (the pass ran past it) is served at once.
+    if (untilDue <= 0) return;
+    if (windows_ != nullptr) windows_->sleepUntil(deadline->due, untilDue);
+    else if (sleepUntil_) sleepUntil_(deadline->due, untilDue);
+    else if (sleep_) sleep_(untilDue);
 }

@@ -1,6 +1,15 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <optional>
+
+/// When the transport's next step falls due, in readings of the program's
+/// millisecond clock: `now` is the reading the answer was worked out at.
+struct StepDeadline {
+    std::uint32_t now = 0;
+    std::uint32_t due = 0;
+};
 
 /// The engine's side of a loop pass: the controller's tick and the playback
 /// step. Whatever drives playback implements it (the application object).
@@ -15,6 +24,9 @@ public:
     virtual bool loopPlaying() const = 0;
     /// True once the program is ending; modal waits give up then.
     virtual bool loopQuitting() const { return false; }
+    /// While the transport runs: when its next step is due. The pass then
+    /// sleeps no later than that.
+    virtual std::optional<StepDeadline> nextStepDeadline() const { return std::nullopt; }
 };
 
 /// The window side of a loop pass. Without one the loop runs headless.
@@ -26,6 +38,9 @@ public:
     /// Repaints what changed since the last pass and shows it.
     virtual void redrawDirty() = 0;
     virtual void sleepMs(int ms) = 0;
+    /// Sleeps until the program clock reads `reading`, `ms` from now. A window
+    /// system that cannot wait for a clock reading sleeps `ms`.
+    virtual void sleepUntil(std::uint32_t /*reading*/, int ms) { sleepMs(ms); }
     virtual bool loopQuitting() const { return false; }
 };
 
@@ -34,6 +49,12 @@ public:
 /// message boxes (through `runModal`), the transport's timed waits and the
 /// headless loop. A pass is: tick, playback step, deliver input, redraw what
 /// is dirty, sleep (2 ms while playing, 20 ms while stopped).
+///
+/// While playing, the sleep ends at the reading at which the transport's next
+/// step falls due when that comes before the end of the usual slice. It is
+/// an absolute deadline on the program's clock: the time a pass spends
+/// working is not added to it, and lateness does not add up from step to
+/// step, as each deadline comes from the transport's own count.
 ///
 /// Passes nest: input handed out by one pass may open a modal wait that runs
 /// passes of its own. A step that is already running further up the stack is
@@ -45,8 +66,13 @@ public:
     static constexpr int playingSleepMs = 2;
     static constexpr int stoppedSleepMs = 20;
 
+    /// A sleep until a clock reading, `ms` from now (see `LoopWindows::sleepUntil`).
+    using SleepUntil = std::function<void(std::uint32_t reading, int ms)>;
+
     /// `sleep` serves headless runs (tests pass a manual clock's advance).
     LoopPass(LoopEngine& engine, std::function<void(int)> sleep);
+    /// Headless runs on the real clock wait for readings rather than durations.
+    void setSleepUntil(SleepUntil sleepUntil) { sleepUntil_ = std::move(sleepUntil); }
     LoopPass(const LoopPass&) = delete;
     LoopPass& operator=(const LoopPass&) = delete;
 
@@ -84,8 +110,11 @@ public:
     unsigned long passes() const { return passes_; }
 
 private:
+    void sleep(bool timedWait);
+
     LoopEngine& engine_;
     std::function<void(int)> sleep_;
+    SleepUntil sleepUntil_;
     LoopWindows* windows_ = nullptr;
     int depth_ = 0;
     int modalDepth_ = 0;

@@ -16,6 +16,13 @@ public:
 class SystemClock final : public MillisecondClock {
 public:
     std::uint32_t nowMs() const override;
+
+    /// Sleeps until this clock reads `reading`, that is until the start of
+    /// that millisecond on the monotonic clock, as an absolute deadline (time
+    /// spent before the call does not lengthen the wait). A reading already
+    /// reached returns at once. A reading further away than `ms` cannot be
+    /// this clock's: it sleeps `ms` instead.
+    static void sleepUntil(std::uint32_t reading, int ms);
 };
 
 /// A clock that moves only when told to; for tests and offline rendering.

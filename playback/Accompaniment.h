@@ -1,6 +1,9 @@
 #pragma once
 
+#include <optional>
+
 #include "model/TransportRecord.h"
+#include "playback/MidiOutputDevice.h"
 
 /// The five facts the sequencer tells every renderer about a step.
 struct RenderFlags {
@@ -36,6 +39,8 @@ public:
     virtual void renderStep(const RenderFlags& flags, const TransportRecord& transport) = 0;
     /// Lets every instrument send its due note-ons and note-offs at `position`.
     virtual void processAll(double position) = 0;
+    /// The moment the messages that follow belong to (none: as soon as possible).
+    virtual void setEventTime(std::optional<MidiTime> /*time*/) {}
     /// Sends every part's volume at the session's current level; with
     /// `withPrograms` also programs and pans.
     virtual void applyLevels(bool withPrograms) = 0;

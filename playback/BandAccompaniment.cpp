@@ -63,6 +63,8 @@ void BandAccompaniment::processAll(double position) {
     ::processAll(instruments_);
 }
 
+void BandAccompaniment::setEventTime(std::optional<MidiTime> time) { midi_.setEventTime(time); }
+
 void BandAccompaniment::applyLevels(bool withPrograms) {
     LevelApplier::apply(style_, instruments_, core_.sessionMix, core_.level(midi_.capturing, style_.globalVol),
                         withPrograms);

@@ -35,6 +35,7 @@ public:
     void refreshVoicing() override;
     void renderStep(const RenderFlags& flags, const TransportRecord& transport) override;
     void processAll(double position) override;
+    void setEventTime(std::optional<MidiTime> time) override;
     void applyLevels(bool withPrograms) override;
     void setDrumChannelVolume(int volume) override;
     void drumNote(int key, int velocity) override;

@@ -51,6 +51,10 @@ bool Lmidi::openDevice(std::unique_ptr<MidiOutputDevice> device) {
     return device_ != nullptr;
 }
 
+void Lmidi::setEventTime(std::optional<MidiTime> time) {
+    if (device_) device_->setEventTime(time);
+}
+
 void Lmidi::reset() {
     if (device_) device_->reset();
 }

@@ -40,6 +40,9 @@ public:
     /// Closes any open device and takes `device` as the open one (a null
     /// device leaves Lmidi closed). Used for the "none" device and tests.
     bool openDevice(std::unique_ptr<MidiOutputDevice> device);
+    /// The moment the messages that follow belong to (none: as soon as
+    /// possible); passed to the open device. See MidiOutputDevice.
+    void setEventTime(std::optional<MidiTime> time);
     /// All notes off and controllers reset on the open device.
     void reset();
     /// Resets and closes the open device.

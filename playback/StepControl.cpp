@@ -131,13 +131,32 @@ bool StepControl::clock() {
         record_.position = record_.lastWholeStep;
     }
     record_.lastReading = now;
-    record_.position += delta * core_.tempo() * core_.stepsPerBeat() * (1.0 / 60000.0);
+    record_.position += stepsFor(delta);
     const int whole = static_cast<int>(record_.position);
     if (whole < record_.lastWholeStep + 1) return false;
     record_.lastWholeStep = whole;
     ++record_.pageStep;
     ++record_.styleStep;
     return true;
+}
+
+double StepControl::stepsFor(int deltaMs) const {
+    return deltaMs * core_.tempo() * core_.stepsPerBeat() * (1.0 / 60000.0);
+}
+
+std::optional<std::uint32_t> StepControl::nextStepDue() const {
+    if (!record_.running || band_.capturing()) return std::nullopt;
+    const double target = record_.lastWholeStep + 1;
+    const double perMs = stepsFor(1);
+    if (perMs <= 0.0) return std::nullopt;
+    // The first whole millisecond after the last reading at which one more
+    // clock call reaches the next whole step, found with the very products the
+    // clock will compute, so that rounding cannot make the wake-up one
+    // millisecond early. The estimate is off by at most one either way.
+    int delta = std::max(1, static_cast<int>(std::ceil((target - record_.position) / perMs)));
+    while (delta > 1 && record_.position + stepsFor(delta - 1) >= target) --delta;
+    while (record_.position + stepsFor(delta) < target) ++delta;
+    return record_.stopwatchStart + static_cast<std::uint32_t>(record_.lastReading) + static_cast<std::uint32_t>(delta);
 }
 
 void StepControl::startAt(int target, bool start, bool pageHold) {
@@ -165,8 +184,28 @@ int StepControl::styleStepHere() const {
     return core_.restartStyleOnPageChange ? record_.pageStep : absolutePosition();
 }
 
+MidiTime StepControl::eventTime(bool stepFired) const {
+    double ms = record_.lastReading;
+    const double perMs = stepsFor(1);
+    if (stepFired && perMs > 0.0) ms -= std::clamp((record_.position - record_.lastWholeStep) / perMs, 0.0, ms);
+    const double whole = std::floor(ms);
+    return MidiTime{record_.stopwatchStart + static_cast<std::uint32_t>(whole), ms - whole};
+}
+
 void StepControl::step(bool pageHold, bool force) {
-    const bool due = force || clock();
+    const bool fired = !force && clock();
+    const bool due = force || fired;
+    // What a playing pass sends belongs to the moment its step fell due (or
+    // to this reading); the built-in synthesizer plays it then, a fixed
+    // latency later. Whatever is sent outside a pass (a stop, the chord
+    // audition) goes at once.
+    const bool timed = record_.running && !band_.capturing();
+    if (timed) band_.setEventTime(eventTime(due));
+    stepSounds(pageHold, due);
+    if (timed) band_.setEventTime(std::nullopt);
+}
+
+void StepControl::stepSounds(bool pageHold, bool due) {
     if (record_.running) sequencer_.computeFade(record_, false);
     if (due) {
         if (!band_.capturing()) core_.restartFadeClock(*clock_);

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <optional>
 
 #include "common/MillisecondClock.h"
 #include "common/Stopwatch.h"
@@ -101,6 +103,11 @@ public:
     /// True when a step is due; advances the position. See the comments in
     /// the source for the resynchronisation after a stall.
     bool clock();
+    /// The clock reading at which `clock` will next report a step, while the
+    /// transport runs live (none when stopped or capturing). It follows the
+    /// clock's own arithmetic, so a loop that wakes at that reading finds the
+    /// step due; a reading already past means the step is due now.
+    std::optional<std::uint32_t> nextStepDue() const;
     /// One pass of the main loop: when a step is due (or `force`), keeps the
     /// play head inside the playing range, walks the page sequence, lets the
     /// sequencer play the step; on every pass lets the instruments do their
@@ -140,6 +147,11 @@ public:
 
 private:
     int elapsedMs() const;
+    /// The moment the position passed its last whole step (a step that fired
+    /// at this call), else the moment of the last clock reading.
+    MidiTime eventTime(bool stepFired) const;
+    /// Steps the clock adds for `deltaMs` milliseconds at the session tempo.
+    double stepsFor(int deltaMs) const;
     void restartStopwatch();
     /// Runs wait passes until `ms` have passed on `watch`; false when a
     /// precount cancel arrived meanwhile (the mark is then cleared).
@@ -148,6 +160,8 @@ private:
     void startPlayingAt(int step);
     void endPrecount();
     void stopIfRunning();
+    /// The step's work once the clock has answered.
+    void stepSounds(bool pageHold, bool due);
     /// Moves the play head as the sequencer decided at the end of a step.
     void apply(const StepMove& move);
     /// The style step that goes with the play position.

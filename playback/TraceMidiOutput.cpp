@@ -23,6 +23,10 @@ void TraceMidiOutput::send(int status, int data1, int data2) {
     if (inner_) inner_->send(status, data1, data2);
 }
 
+void TraceMidiOutput::setEventTime(std::optional<MidiTime> time) {
+    if (inner_) inner_->setEventTime(time);
+}
+
 void TraceMidiOutput::reset() {
     if (inner_) inner_->reset();
 }

@@ -24,6 +24,7 @@ public:
 
     void send(int status, int data1, int data2) override;
     void reset() override;
+    void setEventTime(std::optional<MidiTime> time) override;
     void close() override;
     std::string name() const override;
     std::string statusText() const override;

@@ -44,6 +44,7 @@ public:
     /// start-up notice and serves a minimize request.
     void redrawDirty() override;
     void sleepMs(int ms) override { windows_.sleepMs(ms); }
+    void sleepUntil(std::uint32_t reading, int ms) override { windows_.sleepUntil(reading, ms); }
     bool loopQuitting() const override { return quit_; }
 
     void requestQuit() { quit_ = true; }

@@ -4,7 +4,10 @@
 #include <cmath>
 #include <filesystem>
 
+#include <time.h>
+
 #include "platform/audio/QuietAudioLibraries.h"
+#include "platform/audio/SampleScheduler.h"
 
 #if GL_HAVE_FLUIDSYNTH
 #include <fluidsynth.h>
@@ -15,6 +18,16 @@ namespace {
 // FluidSynth's output gain. A full General MIDI mix (seven parts at full
 // volume and velocity) stays below full scale with it; see the device test.
 constexpr double kGain = 0.15;
+constexpr double kSampleRate = 44100.0;
+constexpr int kResetStatus = 0xFF;
+
+#if GL_HAVE_FLUIDSYNTH
+std::int64_t monotonicNow() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<std::int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+#endif
 
 }  // namespace
 
@@ -38,7 +51,7 @@ bool FluidSynthDevice::open() {
     settings_ = new_fluid_settings();
     if (!settings_) return false;
     fluid_settings_setnum(settings_, "synth.gain", kGain);
-    fluid_settings_setnum(settings_, "synth.sample-rate", 44100.0);
+    fluid_settings_setnum(settings_, "synth.sample-rate", kSampleRate);
     // Load samples on demand so that opening the device stays quick.
     fluid_settings_setint(settings_, "synth.dynamic-sample-loading", 1);
     fluid_settings_setint(settings_, "audio.jack.autoconnect", 1);
@@ -58,7 +71,15 @@ bool FluidSynthDevice::open() {
     for (const std::string& driver : audioDrivers_) {
         if (driver == "none") break;
         if (fluid_settings_setstr(settings_, "audio.driver", driver.c_str()) != FLUID_OK) continue;
-        driver_ = new_fluid_audio_driver(settings_, synth_);
+        // Our own callback places each message at its moment; a driver that
+        // cannot take one renders on its own, messages then sounding at the
+        // start of its next block.
+        scheduler_ = std::make_unique<SampleScheduler>(kSampleRate);
+        driver_ = new_fluid_audio_driver2(settings_, &FluidSynthDevice::audioCallback, this);
+        if (!driver_) {
+            scheduler_.reset();
+            driver_ = new_fluid_audio_driver(settings_, synth_);
+        }
         if (driver_) {
             driverName_ = driver;
             break;
@@ -67,8 +88,66 @@ bool FluidSynthDevice::open() {
     return true;
 }
 
+void FluidSynthDevice::startTimedRendering() {
+    if (synth_ && !driver_ && !scheduler_) scheduler_ = std::make_unique<SampleScheduler>(kSampleRate);
+}
+
+int FluidSynthDevice::audioCallback(void* data, int len, int nfx, float* fx[], int nout, float* out[]) {
+    auto* self = static_cast<FluidSynthDevice*>(data);
+    const auto at = [](float* buffers[], int count, int offset, float** shifted) {
+        for (int i = 0; i < count; ++i) shifted[i] = buffers[i] + offset;
+    };
+    constexpr int maxBuffers = 64;
+    if (nfx > maxBuffers || nout > maxBuffers) return fluid_synth_process(self->synth_, len, nfx, fx, nout, out);
+    self->scheduler_->render(
+        len, monotonicNow(), [self](const TimedMessage& message) { self->apply(message); },
+        [&](int offset, int frames) {
+            float* fxAt[maxBuffers];
+            float* outAt[maxBuffers];
+            at(fx, nfx, offset, fxAt);
+            at(out, nout, offset, outAt);
+            fluid_synth_process(self->synth_, frames, nfx, fxAt, nout, outAt);
+        });
+    return FLUID_OK;
+}
+
+void FluidSynthDevice::renderTimed(float* left, float* right, int frames) {
+    if (!synth_ || !scheduler_) return;
+    scheduler_->render(
+        frames, monotonicNow(), [this](const TimedMessage& message) { apply(message); },
+        [&](int offset, int count) {
+            fluid_synth_write_float(synth_, count, left + offset, 0, 1, right + offset, 0, 1);
+        });
+}
+
+void FluidSynthDevice::apply(const TimedMessage& message) {
+    if (message.status == kResetStatus) {
+        fluid_synth_all_notes_off(synth_, -1);
+        for (int channel = 0; channel < 16; ++channel) fluid_synth_cc(synth_, channel, 121, 0);
+        return;
+    }
+    sendTo(synth_, message.status, message.data1, message.data2);
+}
+
+bool FluidSynthDevice::queue(int status, int data1, int data2) {
+    if (!scheduler_) return false;
+    const std::int64_t now = monotonicNow();
+    TimedMessage message;
+    message.whenNs = now;
+    if (eventTime_) {
+        message.whenNs = SampleScheduler::monotonicNs(*eventTime_, now) + static_cast<std::int64_t>(latencyMs * 1e6);
+    }
+    message.status = status;
+    message.data1 = data1;
+    message.data2 = data2;
+    return scheduler_->queue().push(message);
+}
+
 void FluidSynthDevice::send(int status, int data1, int data2) {
-    if (synth_) sendTo(synth_, status, data1, data2);
+    if (!synth_) return;
+    // A full queue (an audio thread that stalled) still gets the message to
+    // the synthesizer, at its next block.
+    if (!queue(status, data1, data2)) sendTo(synth_, status, data1, data2);
 }
 
 void FluidSynthDevice::sendTo(_fluid_synth_t* synth, int status, int data1, int data2) {
@@ -88,12 +167,16 @@ void FluidSynthDevice::sendTo(_fluid_synth_t* synth, int status, int data1, int 
 
 void FluidSynthDevice::reset() {
     if (!synth_) return;
+    // Behind the messages already queued, so no note queued earlier can
+    // start after it and hang.
+    if (queue(kResetStatus, 0, 0)) return;
     fluid_synth_all_notes_off(synth_, -1);
     for (int channel = 0; channel < 16; ++channel) fluid_synth_cc(synth_, channel, 121, 0);
 }
 
 void FluidSynthDevice::close() {
     if (driver_) delete_fluid_audio_driver(driver_);
+    scheduler_.reset();
     if (synth_) delete_fluid_synth(synth_);
     if (settings_) delete_fluid_settings(settings_);
     driver_ = nullptr;
@@ -124,6 +207,8 @@ void FluidSynthDevice::sendTo(_fluid_synth_t*, int, int, int) {}
 void FluidSynthDevice::reset() {}
 void FluidSynthDevice::close() {}
 float FluidSynthDevice::renderPeak(int) { return 0.0f; }
+void FluidSynthDevice::startTimedRendering() {}
+void FluidSynthDevice::renderTimed(float*, float*, int) {}
 
 #endif
 

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "common/MillisecondClock.h"
 #include "platform/gui/SdlWindow.h"
 #include "ui/TFmain.h"
 #include "ui/toolkit/KeyCodes.h"
@@ -251,6 +252,10 @@ void SdlWindowSystem::fireTimers() {
 }
 
 void SdlWindowSystem::sleepMs(int milliseconds) { SDL_Delay(static_cast<Uint32>(std::max(0, milliseconds))); }
+
+void SdlWindowSystem::sleepUntil(std::uint32_t reading, int milliseconds) {
+    SystemClock::sleepUntil(reading, milliseconds);
+}
 
 int SdlWindowSystem::screenWidth() const {
     SDL_Rect r{0, 0, 0, 0};

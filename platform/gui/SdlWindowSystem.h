@@ -32,6 +32,8 @@ public:
     std::unique_ptr<PlatformWindow> createPopupWindow(WindowEventHandler& handler) override;
     void processEvents() override;
     void sleepMs(int milliseconds) override;
+    /// The program's clock is the system clock: waits for its reading.
+    void sleepUntil(std::uint32_t reading, int milliseconds) override;
     int screenWidth() const override;
     int screenHeight() const override;
     int monitorCount() const override;

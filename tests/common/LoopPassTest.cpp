@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,7 +29,12 @@ struct Recorder : LoopEngine, LoopWindows {
     }
     void redrawDirty() override { log.push_back("redraw"); }
     void sleepMs(int ms) override { log.push_back("sleep " + std::to_string(ms)); }
+    std::optional<StepDeadline> nextStepDeadline() const override { return deadline; }
+    void sleepUntil(std::uint32_t reading, int ms) override {
+        log.push_back("sleep until " + std::to_string(reading) + " (" + std::to_string(ms) + ")");
+    }
 
+    std::optional<StepDeadline> deadline;
     std::vector<std::string> log;
     std::function<void()> onInput, onTick;
     bool playing = false, quitting = false;
@@ -114,4 +121,49 @@ TEST(LoopPassTest, RunModalGivesUpWhenTheProgramQuits) {
     EXPECT_FALSE(loop.runModal([] { return false; }));
     EXPECT_EQ(passes, 3);
     EXPECT_EQ(loop.modalDepth(), 0);
+}
+
+TEST(LoopPassTest, APlayingPassSleepsUntilTheNextStepWhenThatComesBeforeTheSlice) {
+    Recorder r;
+    LoopPass loop(r, {});
+    loop.setWindows(&r);
+    r.playing = true;
+    struct Case {
+        const char* name;
+        std::uint32_t now, due;
+        const char* sleep;  ///< nullptr: no sleep at all
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"due in 1 ms: until its reading",          1000, 1001, "sleep until 1001 (1)"},
+        {"due with the slice: the slice",           1000, 1002, "sleep 2"},
+        {"due later than the slice: the slice",     1000, 1068, "sleep 2"},
+        {"due now: no sleep",                       1000, 1000, nullptr},
+        {"already past (a long pass): no sleep",    1000,  997, nullptr},
+        {"across the clock's wrap-around",    4294967295u,    0, "sleep until 0 (1)"},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        r.log.clear();
+        r.deadline = StepDeadline{c.now, c.due};
+        loop.pass();
+        Log expected{"tick", "step", "input", "redraw"};
+        if (c.sleep != nullptr) expected.push_back(c.sleep);
+        EXPECT_EQ(r.log, expected);
+    }
+}
+
+TEST(LoopPassTest, HeadlessPassesWaitForTheStepsReadingWhenTheyCan) {
+    Recorder r;
+    r.playing = true;
+    r.deadline = StepDeadline{500, 501};
+    std::vector<std::string> sleeps;
+    LoopPass loop(r, [&](int ms) { sleeps.push_back("sleep " + std::to_string(ms)); });
+    loop.pass();
+    loop.setSleepUntil([&](std::uint32_t reading, int ms) {
+        sleeps.push_back("until " + std::to_string(reading) + " (" + std::to_string(ms) + ")");
+    });
+    loop.pass();
+    EXPECT_EQ(sleeps, (std::vector<std::string>{"sleep 1", "until 501 (1)"}));
 }

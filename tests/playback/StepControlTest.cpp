@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <iterator>
+#include <optional>
 
 #include "PlaybackRig.h"
 
@@ -33,6 +36,54 @@ TEST_F(StepControlTest, At120BpmAStepFiresEvery125Milliseconds) {
     }
     EXPECT_EQ(rig.transport.pageStep(), 8);
     EXPECT_EQ(rig.transport.styleStep(), 8);
+}
+
+TEST_F(StepControlTest, TheNextStepIsDueAtTheReadingWhereTheClockFiresItAndLatenessDoesNotAddUp) {
+    struct Case {
+        const char* name;
+        int tempo, stepsPerBeat;
+    };
+    const Case cases[] = {{"120 BPM, 4 steps a beat", 120, 4},
+                          {"220 BPM, 4 steps a beat", 220, 4},
+                          {"97 BPM, 3 steps a beat", 97, 3},
+                          {"40 BPM, 2 steps a beat", 40, 2}};
+    // Each wake-up comes this late (ms), in turn; late wake-ups fire late but
+    // move no later step.
+    const int lateness[] = {0, 3, 0, 1, 9, 0};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        rig.core.setStepsPerBeat(c.stepsPerBeat);
+        rig.core.setTempo(c.tempo);
+        rig.transport.locate(0, true);
+        const std::uint32_t start = rig.clock.nowMs();
+        const double stepMs = 60000.0 / (c.tempo * c.stepsPerBeat);
+        for (int k = 1; k <= 300; ++k) {
+            // The loop's passes in between (the usual slices, here 7 ms); each
+            // asks again, as the loop does before it sleeps.
+            std::optional<std::uint32_t> due = rig.transport.nextStepDue();
+            ASSERT_TRUE(due.has_value());
+            while (*due - rig.clock.nowMs() > 8) {
+                rig.clock.advance(7);
+                ASSERT_FALSE(rig.transport.clock()) << "step " << k;
+                due = rig.transport.nextStepDue();
+            }
+            const double offset = static_cast<double>(*due - start) - k * stepMs;
+            ASSERT_GE(offset, -1e-6) << "step " << k;
+            ASSERT_LT(offset, 1.0 + 1e-6) << "step " << k;
+            rig.clock.set(*due - 1);
+            ASSERT_FALSE(rig.transport.clock()) << "step " << k << " one millisecond early";
+            rig.clock.set(*due + static_cast<std::uint32_t>(lateness[k % std::size(lateness)]));
+            ASSERT_TRUE(rig.transport.clock()) << "step " << k;
+        }
+    }
+}
+
+TEST_F(StepControlTest, NoStepIsDueWhileStoppedOrCapturing) {
+    EXPECT_FALSE(rig.transport.nextStepDue().has_value());
+    rig.transport.locate(0, true);
+    EXPECT_TRUE(rig.transport.nextStepDue().has_value());
+    rig.band.capture = true;
+    EXPECT_FALSE(rig.transport.nextStepDue().has_value());
 }
 
 TEST_F(StepControlTest, AStoppedClockFiresNothing) {

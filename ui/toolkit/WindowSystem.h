@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -91,6 +92,10 @@ public:
     /// Delivers every pending event and due timer to the windows' handlers.
     virtual void processEvents() = 0;
     virtual void sleepMs(int milliseconds) = 0;
+    /// Sleeps until the program's clock reads `reading`, `milliseconds` from
+    /// now, as an absolute deadline. Without a clock of its own a window
+    /// system sleeps the milliseconds.
+    virtual void sleepUntil(std::uint32_t /*reading*/, int milliseconds) { sleepMs(milliseconds); }
 
     virtual int screenWidth() const = 0;
     virtual int screenHeight() const = 0;

@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# Live step timing of `grooveloom --play`: 220 BPM, four steps a beat, a
+# closed hi-hat on every step, device "none", every message traced with its
+# time. Prints how late each step's note-on came after its ideal time (the
+# first note-on plus whole step lengths) and the processor time used.
+#   bench/step_timing.sh [SECONDS]
+# BUILD_DIR overrides the build folder (default build/dev).
+set -euo pipefail
+top="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="${BUILD_DIR:-$top/build/dev}"
+seconds="${1:-20}"
+[[ "${seconds%.*}" -ge 5 ]] || { echo "play at least 5 seconds" >&2; exit 2; }
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+
+/usr/bin/python3 "$top/bench/timing_session.py" "$top/data" "$work/data"
+mkdir -p "$work/config"
+/usr/bin/python3 - "$build/grooveloom" "$work" "$seconds" <<'PY'
+import os, subprocess, sys, time
+program, work, seconds = sys.argv[1], sys.argv[2], float(sys.argv[3])
+command = [program, "--config-dir", work + "/config", "--data-dir", work + "/data", "--play",
+           work + "/data/Samples/timing.grs", "--repeat", "--style", "10", "--tempo", "220",
+           "--device", "none", "--seconds", str(seconds), "--trace-midi", work + "/trace.txt"]
+def ticks(pid):
+    fields = open(f"/proc/{pid}/stat").read().rsplit(")", 1)[1].split()
+    return int(fields[11]) + int(fields[12])
+hz = os.sysconf("SC_CLK_TCK")
+process = subprocess.Popen(command, stdout=subprocess.DEVNULL)
+# Processor time over the playing seconds only, without the start-up.
+time.sleep(2)
+t1, c1 = time.monotonic(), ticks(process.pid)
+time.sleep(max(1.0, seconds - 3))
+t2, c2 = time.monotonic(), ticks(process.pid)
+if process.wait() != 0:
+    sys.exit("grooveloom --play failed")
+cpu_share = (c2 - c1) / hz / (t2 - t1)
+step_us = 60e6 / (220 * 4)
+ons = []
+for line in open(work + "/trace.txt"):
+    t, status, key, velocity = (int(x) for x in line.split())
+    if status == 0x99 and key == 42 and velocity > 0:
+        ons.append(t)
+t0 = ons[0]
+late = sorted((t - (t0 + round((t - t0) / step_us) * step_us)) / 1000 for t in ons)
+def pick(p):
+    return late[min(len(late) - 1, int(p * (len(late) - 1) + 0.5))]
+print(f"steps measured: {len(late)}")
+print(f"step lateness p50: {pick(0.5):.2f} ms")
+print(f"step lateness p99: {pick(0.99):.2f} ms (goal <= 1 ms)")
+print(f"step lateness max: {late[-1]:.2f} ms (goal <= 2 ms)")
+print(f"cpu while playing: {100 * cpu_share:.2f} % of a core (goal <= 2 %)")
+PY
