@@ -27,7 +27,8 @@ void LoopPass::pass(bool timedWait) {
         Busy busy(inTick_);
         engine_.tick();
     }
-    if (!inStep_) {
+    const bool stepping = !inStep_;
+    if (stepping) {
         Busy busy(inStep_);
         engine_.playbackStep();
     }
@@ -38,16 +39,18 @@ void LoopPass::pass(bool timedWait) {
             Busy busy(inRedraw_);
             windows_->redrawDirty();
         }
-        sleep(timedWait);
+        sleep(timedWait, stepping);
     }
     --depth_;
 }
 
-void LoopPass::sleep(bool timedWait) {
+void LoopPass::sleep(bool timedWait, bool stepped) {
     const int ms = timedWait || engine_.loopPlaying() ? playingSleepMs : stoppedSleepMs;
     const std::optional<StepDeadline> deadline = engine_.nextStepDeadline();
     const auto untilDue = deadline ? static_cast<std::int32_t>(deadline->due - deadline->now) : ms;
-    if (untilDue >= ms) {
+    // A pass nested inside a step did not ask the clock: a deadline already
+    // past is stale there, and the usual slice lets the step above go on.
+    if (untilDue >= ms || (untilDue <= 0 && !stepped)) {
         if (windows_ != nullptr) windows_->sleepMs(ms);
         else if (sleep_) sleep_(ms);
         return;

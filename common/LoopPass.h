@@ -110,7 +110,7 @@ public:
     unsigned long passes() const { return passes_; }
 
 private:
-    void sleep(bool timedWait);
+    void sleep(bool timedWait, bool stepped);
 
     LoopEngine& engine_;
     std::function<void(int)> sleep_;

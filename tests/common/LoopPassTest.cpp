@@ -16,7 +16,10 @@ struct Recorder : LoopEngine, LoopWindows {
         log.push_back("tick");
         if (onTick) onTick();
     }
-    void playbackStep() override { log.push_back("step"); }
+    void playbackStep() override {
+        log.push_back("step");
+        if (onStep) onStep();
+    }
     bool loopPlaying() const override { return playing; }
     bool loopQuitting() const override { return quitting; }
     void deliverInput() override {
@@ -36,7 +39,7 @@ struct Recorder : LoopEngine, LoopWindows {
 
     std::optional<StepDeadline> deadline;
     std::vector<std::string> log;
-    std::function<void()> onInput, onTick;
+    std::function<void()> onInput, onTick, onStep;
     bool playing = false, quitting = false;
 };
 
@@ -166,4 +169,22 @@ TEST(LoopPassTest, HeadlessPassesWaitForTheStepsReadingWhenTheyCan) {
     });
     loop.pass();
     EXPECT_EQ(sleeps, (std::vector<std::string>{"sleep 1", "until 501 (1)"}));
+}
+
+TEST(LoopPassTest, APassNestedInAStepTakesTheSliceWhenTheDeadlineHasPassed) {
+    // It did not run the step, so the deadline is stale: sleeping nothing
+    // would spin until the step above returns.
+    Recorder r;
+    LoopPass loop(r, {});
+    loop.setWindows(&r);
+    r.playing = true;
+    r.deadline = StepDeadline{1000, 990};
+    bool once = true;
+    r.onStep = [&] {
+        if (!once) return;
+        once = false;
+        loop.pass(true);
+    };
+    loop.pass();
+    EXPECT_EQ(r.log, (Log{"tick", "step", "tick", "input", "redraw", "sleep 2", "input", "redraw"}));
 }
