@@ -3,11 +3,13 @@
 # closed hi-hat on every step, device "none", every message traced with its
 # time. Prints how late each step's note-on came after its ideal time (the
 # first note-on plus whole step lengths) and the processor time used.
-#   bench/step_timing.sh [SECONDS]
-# BUILD_DIR overrides the build folder (default build/dev).
+#   bench/step_timing.sh [BUILD_DIR] [SECONDS]
+# BUILD_DIR (or the variable of that name) is the build folder (default build/dev).
 set -euo pipefail
 top="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${BUILD_DIR:-$top/build/dev}"
+# bench/performance.sh passes its build folder first.
+if [[ -d "${1:-}" ]]; then build="$(cd "$1" && pwd)"; shift; fi
 seconds="${1:-20}"
 [[ "${seconds%.*}" -ge 5 ]] || { echo "play at least 5 seconds" >&2; exit 2; }
 work="$(mktemp -d)"

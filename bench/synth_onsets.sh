@@ -5,12 +5,14 @@
 # a grid of whole step lengths. Once with messages placed by their moments
 # (the program's path), once through FluidSynth's own file audio driver with
 # messages applied as they arrive (the path without timing), for comparison.
-#   bench/synth_onsets.sh [SECONDS]
-# BUILD_DIR overrides the build folder (default build/dev); the benchmarks
-# must be built (-DGL_BENCH=ON, target SynthOnsetBench).
+#   bench/synth_onsets.sh [BUILD_DIR] [SECONDS]
+# BUILD_DIR (or the variable of that name) is the build folder (default
+# build/dev); the benchmarks must be built (-DGL_BENCH=ON, SynthOnsetBench).
 set -euo pipefail
 top="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${BUILD_DIR:-$top/build/dev}"
+# bench/performance.sh passes its build folder first.
+if [[ -d "${1:-}" ]]; then build="$(cd "$1" && pwd)"; shift; fi
 seconds="${1:-20}"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
