@@ -117,6 +117,7 @@ void SdlWindow::show() {
     if (!popup_) {
         SDL_RaiseWindow(window_);
         SDL_SetWindowInputFocus(window_);
+        system_.focusGiven(this);
     }
     repaint();
 }
@@ -163,7 +164,10 @@ void SdlWindow::activate() {
     // A pop-up (override-redirect on X11) is not stacked by the window
     // manager, so the main window clicked meanwhile may now cover it.
     SDL_RaiseWindow(window_);
-    if (!popup_) SDL_SetWindowInputFocus(window_);
+    if (!popup_) {
+        SDL_SetWindowInputFocus(window_);
+        system_.focusGiven(this);
+    }
 }
 
 void SdlWindow::setCaption(const std::string& caption) {

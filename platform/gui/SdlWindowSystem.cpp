@@ -100,6 +100,7 @@ void SdlWindowSystem::removeWindow(SdlWindow* window) {
     timers_.erase(std::remove_if(timers_.begin(), timers_.end(), [&](const Timer& t) { return t.window == window; }),
                   timers_.end());
     if (main_ == window) main_ = nullptr;
+    if (focusGiven_ == window) focusGiven_ = nullptr;
 }
 
 SdlWindow* SdlWindowSystem::find(std::uint32_t windowId) const {
@@ -116,6 +117,10 @@ SdlWindow* SdlWindowSystem::keyTarget(std::uint32_t windowId) const {
         if (w->popup() && w->visible() && !w->popupDismissed() && (!latest || w->activatedAt() > latest->activatedAt()))
             latest = w;
     if (latest) return latest;
+    // SDL on X11 names the window it last saw gain the focus, and takes a
+    // fifth of a second to see a change: an Esc pressed at once in a window
+    // just opened would reach the main window and quit the program.
+    if (!focusless_ && focusGiven_ && focusGiven_->visible()) return focusGiven_;
     SdlWindow* w = find(windowId);
     return w ? w : main_;
 }
@@ -146,6 +151,8 @@ void SdlWindowSystem::processEvents() {
                                                  inputState(SDL_GetModState(), SDL_GetMouseState(nullptr, nullptr)));
                         break;
                     case SDL_WINDOWEVENT_CLOSE: w->handler().onCloseQuery(); break;
+                    // SDL's idea of the focus is current again.
+                    case SDL_WINDOWEVENT_FOCUS_GAINED: focusGiven_ = nullptr; break;
                     default: break;
                 }
                 break;

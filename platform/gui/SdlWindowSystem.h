@@ -49,6 +49,8 @@ public:
     void stopTimer(SdlWindow* window, int timerId);
     SDL_Cursor* cursor(CursorShape shape);
     bool hasFocus(const SdlWindow* window) const;
+    /// The program gave \p window the input focus itself (shown or activated).
+    void focusGiven(SdlWindow* window) { focusGiven_ = window; }
     /// A rising count that orders the windows by when they took the input.
     unsigned long nextActivation() { return ++activations_; }
     /// Drivers without a desktop (dummy, offscreen) have no input focus.
@@ -76,6 +78,7 @@ private:
     DisplayScale scale_;
     std::vector<SdlWindow*> windows_;
     SdlWindow* main_ = nullptr;
+    SdlWindow* focusGiven_ = nullptr;
     std::vector<Timer> timers_;
     std::vector<SDL_Cursor*> cursors_;
 };
