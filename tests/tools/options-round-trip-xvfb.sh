@@ -26,7 +26,22 @@ cleanup() {
 trap cleanup EXIT
 export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
 
-fail() { echo "FAIL: $*"; xwininfo -root -tree 2>/dev/null | grep -i grooveloom || true; exit 1; }
+# Says how the program fared too (its own output is in the log above).
+fail() {
+  echo "FAIL: $*"
+  xwininfo -root -tree 2>/dev/null | grep -i grooveloom || true
+  if [ -n "$pid" ]; then
+    if kill -0 "$pid" 2>/dev/null; then
+      echo "the program is still running"
+    else
+      local status=0
+      wait "$pid" 2>/dev/null || status=$?
+      echo "the program exited with status $status"
+      pid=
+    fi
+  fi
+  exit 1
+}
 
 # "x y width height" of the viewable window named $1 ("" for a window with
 # no name that is larger than the program's helper windows), or nothing;
@@ -151,6 +166,16 @@ flat_check_lit() {
   [ "$r" -gt $((b + 60)) ]
 }
 
+# Waits up to 5 seconds for the check to be lit ($1 = yes) or unlit (no):
+# a loaded machine may draw the dialog or the click's change late.
+wait_check() {
+  for _ in $(seq 1 50); do
+    if flat_check_lit; then [ "$1" = yes ] && return 0; else [ "$1" = no ] && return 0; fi
+    sleep 0.1
+  done
+  return 1
+}
+
 # First start: the sound check plays its chord; OK answers it.
 start
 test_dialog=$(wait_for "MIDI Output Test" 60) || fail "no sound check on the first start"
@@ -159,9 +184,9 @@ click $((tx + 118 + 52)) $((ty + th - 48 + 11))
 wait_gone "MIDI Output Test" || fail "the sound check did not close"
 
 open_options
-flat_check_lit || fail "'Flat notes by default' should start lit"
+wait_check yes || fail "'Flat notes by default' should start lit"
 click $((ox + 25 + 13)) $((oy + 50 + 11))
-flat_check_lit && fail "the click did not turn the check off"
+wait_check no || fail "the click did not turn the check off"
 click $((ox + 472 + 52)) $((oy + 420 - 48 + 11))   # OK
 wait_gone Options || fail "OK did not close the dialog"
 quit

@@ -16,8 +16,19 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
+# Always says how the program fared, so a log shows why a run failed.
 fail() {
   echo "journey: $*" >&2
+  if [[ -n "$pid" ]]; then
+    if kill -0 "$pid" 2>/dev/null; then
+      echo "journey: the program is still running" >&2
+    else
+      local status=0
+      wait "$pid" 2>/dev/null || status=$?
+      echo "journey: the program exited with status $status" >&2
+      pid=""
+    fi
+  fi
   [[ -f "$work/out.txt" ]] && sed 's/^/  program: /' "$work/out.txt" >&2
   exit 1
 }
@@ -40,10 +51,18 @@ wait_for_window() {  # size, seconds
   local i
   for ((i = 0; i < $2 * 10; i++)); do
     if window_of_size "$1"; then return 0; fi
-    kill -0 "$pid" 2>/dev/null || fail "the program ended early"
+    kill -0 "$pid" 2>/dev/null || return 1
     sleep 0.1
   done
-  fail "no window of size $1"
+  return 1
+}
+wait_gone() {  # window, seconds
+  local i
+  for ((i = 0; i < $2 * 10; i++)); do
+    xwininfo -id "$1" 2>/dev/null | grep -q "IsViewable" || return 0
+    sleep 0.1
+  done
+  return 1
 }
 click() {  # window, x, y (client pixels)
   xdotool mousemove --window "$1" "$2" "$3" sleep 0.15 click 1 sleep 0.35
@@ -53,11 +72,10 @@ click() {  # window, x, y (client pixels)
 pid=$!
 
 # First start: the sound check asks whether a chord was heard; OK closes it.
-check="$(wait_for_window 470x271 20)"
+check="$(wait_for_window 470x271 30)" || fail "the sound check did not appear"
 click "$check" $((470 - 352 + 52)) $((271 - 48 + 10))
-main="$(wait_for_window 987x614 10)"
-sleep 0.5
-xwininfo -id "$check" 2>/dev/null | grep -q "IsViewable" && fail "the sound check stayed open"
+main="$(wait_for_window 987x614 10)" || fail "the main window did not appear"
+wait_gone "$check" 10 || fail "the sound check stayed open"
 
 # A new session starts with a C chord in bar 1 (8 bars over x 46..942).
 # A double click on it opens the chord selector above it (roots at y 191..209,
@@ -78,7 +96,18 @@ sleep 0.5
 
 # Ctrl+S on a new session asks for a name in the save dialog.
 xdotool key --window "$main" ctrl+s
-sleep 1.5
+dialog=""
+for ((i = 0; i < 100; i++)); do
+  for w in $(xdotool search --onlyvisible --class grooveloom 2>/dev/null); do
+    info="$(xwininfo -id "$w" 2>/dev/null)" || continue
+    grep -q "geometry 987x614" <<<"$info" && continue
+    [[ "$(awk '/Height:/ {print $NF}' <<<"$info")" -ge 100 ]] && dialog="$w" && break
+  done
+  [[ -n "$dialog" ]] && break
+  kill -0 "$pid" 2>/dev/null || fail "the program ended after Ctrl+S"
+  sleep 0.1
+done
+[[ -n "$dialog" ]] || fail "Ctrl+S showed no save dialog"
 xdotool type --delay 40 "journey"
 xdotool key Return
 saved=""

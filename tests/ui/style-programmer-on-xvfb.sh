@@ -21,8 +21,19 @@ trap cleanup EXIT
 started=$(date +%s%N)
 # Progress with the time since the start, so a run that times out shows where it stopped.
 step() { echo "$((($(date +%s%N) - started) / 1000000)) ms: $*"; }
+# Always says how the program fared, so a log shows why a run failed.
 fail() {
     step "FAIL: $*" >&2
+    if [ -n "$pid" ]; then
+        if kill -0 "$pid" 2>/dev/null; then
+            echo "the program is still running" >&2
+        else
+            local status=0
+            wait "$pid" 2>/dev/null || status=$?
+            echo "the program exited with status $status" >&2
+            pid=
+        fi
+    fi
     sed 's/^/  program: /' "$tmp/out.log" >&2
     exit 1
 }
@@ -49,7 +60,7 @@ wait_for_window() { # size, seconds
     local i
     for ((i = 0; i < $2 * 10; i++)); do
         window_of_size "$1" && return 0
-        kill -0 "$pid" 2>/dev/null || fail "the program ended early"
+        kill -0 "$pid" 2>/dev/null || return 1
         sleep 0.1
     done
     return 1
@@ -93,7 +104,13 @@ menus=0 last_x= menu=
 for x in $(seq 14 12 260); do
     xdotool windowfocus --sync "$main"
     click "$main" "$x" 30
-    popup=$(shown_menu)
+    # A loaded machine may show the menu late; a click between titles shows none.
+    popup=
+    for _ in $(seq 15); do
+        popup=$(shown_menu)
+        [ -n "$popup" ] && break
+        sleep 0.1
+    done
     [ -n "$popup" ] || continue
     read -r _ px _ _ _ <<<"$popup"
     if [ "$px" != "$last_x" ]; then
@@ -105,7 +122,8 @@ for x in $(seq 14 12 260); do
         break
     fi
     xdotool key Escape
-    sleep 0.3
+    read -r popup_id _ <<<"$popup"
+    wait_gone "$popup_id" 5 || fail "Esc did not close the menu"
 done
 [ -n "$menu" ] || fail "clicks on the menu bar did not open the Options menu"
 read -r menu_id _ _ _ menu_h <<<"$menu"
@@ -117,6 +135,8 @@ step "opened from the menu: $programmer"
 xdotool windowfocus --sync "$programmer"
 xdotool key --window "$programmer" Escape
 wait_gone "$programmer" 5 || fail "Esc did not close the Style Programmer"
+# Esc in the main window quits: the key must have reached the programmer.
+kill -0 "$pid" 2>/dev/null || fail "Esc ended the program instead of closing the Style Programmer"
 step "closed with Esc"
 
 xdotool windowfocus --sync "$main"
