@@ -5,10 +5,10 @@
 # box and make it G, play and stop, save with Ctrl+S through the program's own
 # file dialog, quit, and read the saved session file.
 #   main-window-journey-on-xvfb.sh PATH/TO/grooveloom
-# The main window is found by its class and size: SDL also makes 1 × 1
-# helper windows of the same class and no name.
 set -euo pipefail
 exe="$1"
+# shellcheck source=xvfb-helpers.sh
+source "$(dirname "${BASH_SOURCE[0]}")/xvfb-helpers.sh"
 work="$(mktemp -d)"
 pid=""
 cleanup() {
@@ -19,16 +19,7 @@ trap cleanup EXIT
 # Always says how the program fared, so a log shows why a run failed.
 fail() {
   echo "journey: $*" >&2
-  if [[ -n "$pid" ]]; then
-    if kill -0 "$pid" 2>/dev/null; then
-      echo "journey: the program is still running" >&2
-    else
-      local status=0
-      wait "$pid" 2>/dev/null || status=$?
-      echo "journey: the program exited with status $status" >&2
-      pid=""
-    fi
-  fi
+  report_program "journey: "
   [[ -f "$work/out.txt" ]] && sed 's/^/  program: /' "$work/out.txt" >&2
   exit 1
 }
@@ -38,35 +29,6 @@ mkdir -p "$HOME"
 unset XDG_CONFIG_HOME XDG_DATA_HOME GROOVELOOM_CONFIG_DIR
 export GROOVELOOM_FILE_DIALOG=own GROOVELOOM_SCALE=1 SDL_VIDEODRIVER=x11
 export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
-
-# The visible window of the program whose size starts with $1 (e.g. 987x614).
-window_of_size() {
-  local w
-  for w in $(xdotool search --onlyvisible --class grooveloom 2>/dev/null); do
-    if xwininfo -id "$w" | grep -q "geometry $1"; then echo "$w"; return 0; fi
-  done
-  return 1
-}
-wait_for_window() {  # size, seconds
-  local i
-  for ((i = 0; i < $2 * 10; i++)); do
-    if window_of_size "$1"; then return 0; fi
-    kill -0 "$pid" 2>/dev/null || return 1
-    sleep 0.1
-  done
-  return 1
-}
-wait_gone() {  # window, seconds
-  local i
-  for ((i = 0; i < $2 * 10; i++)); do
-    xwininfo -id "$1" 2>/dev/null | grep -q "IsViewable" || return 0
-    sleep 0.1
-  done
-  return 1
-}
-click() {  # window, x, y (client pixels)
-  xdotool mousemove --window "$1" "$2" "$3" sleep 0.15 click 1 sleep 0.35
-}
 
 "$exe" >"$work/out.txt" 2>&1 &
 pid=$!

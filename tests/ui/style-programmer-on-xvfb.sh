@@ -5,11 +5,12 @@
 # with its hot key, paints a note in the top row of the grid, presses "S" and
 # looks for the saved style file in the user's style folder.
 #   style-programmer-on-xvfb.sh PROGRAM DATA_DIR
-# Windows are found by their class and size: SDL also makes 1 × 1 helper
-# windows of the same class. Xvfb has no window manager, so the main window
-# is given the keyboard focus before each click or key meant for it.
+# Xvfb has no window manager, so the main window is given the keyboard focus
+# before each click or key meant for it.
 set -u
 exe=$1
+# shellcheck source=xvfb-helpers.sh
+source "$(dirname "${BASH_SOURCE[0]}")/xvfb-helpers.sh"
 data=$2
 tmp=$(mktemp -d)
 pid=
@@ -24,16 +25,7 @@ step() { echo "$((($(date +%s%N) - started) / 1000000)) ms: $*"; }
 # Always says how the program fared, so a log shows why a run failed.
 fail() {
     step "FAIL: $*" >&2
-    if [ -n "$pid" ]; then
-        if kill -0 "$pid" 2>/dev/null; then
-            echo "the program is still running" >&2
-        else
-            local status=0
-            wait "$pid" 2>/dev/null || status=$?
-            echo "the program exited with status $status" >&2
-            pid=
-        fi
-    fi
+    report_program ""
     sed 's/^/  program: /' "$tmp/out.log" >&2
     exit 1
 }
@@ -45,37 +37,6 @@ export GROOVELOOM_SCALE=1
 pid=$!
 step "started the program"
 
-# The visible window of the program whose size is $1 (e.g. 987x614).
-window_of_size() {
-    local w
-    for w in $(xdotool search --onlyvisible --class grooveloom 2>/dev/null); do
-        if xwininfo -id "$w" 2>/dev/null | grep -q "geometry $1+"; then
-            echo "$w"
-            return 0
-        fi
-    done
-    return 1
-}
-wait_for_window() { # size, seconds
-    local i
-    for ((i = 0; i < $2 * 10; i++)); do
-        window_of_size "$1" && return 0
-        kill -0 "$pid" 2>/dev/null || return 1
-        sleep 0.1
-    done
-    return 1
-}
-wait_gone() { # window, seconds
-    local i
-    for ((i = 0; i < $2 * 10; i++)); do
-        xwininfo -id "$1" 2>/dev/null | grep -q "IsViewable" || return 0
-        sleep 0.1
-    done
-    return 1
-}
-click() { # window, x, y (client pixels)
-    xdotool mousemove --window "$1" "$2" "$3" sleep 0.15 click 1 sleep 0.35
-}
 # The pop-up menu shown now: "ID X Y WIDTH HEIGHT" of a visible window at
 # least 40 pixels high that is neither the main window nor the programmer.
 shown_menu() {
