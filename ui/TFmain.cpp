@@ -284,12 +284,7 @@ void TFmain::onMouseDown(int x, int y, MouseButton button, const InputState& sta
         case PressIntent::OpenMenu: openMenu(out.index); break;
         case PressIntent::Quit: onCloseQuery(); break;
         case PressIntent::Minimize: requestMinimize(); break;
-        case PressIntent::WindowDrag:
-            dragging_ = true;
-            windows_.pointerPosition(dragPointerX_, dragPointerY_);
-            dragWindowX_ = window_->x();
-            dragWindowY_ = window_->y();
-            break;
+        case PressIntent::WindowDrag: drag_.start(windows_, *window_); break;
         default: break;
     }
     // A press that closed one of the display's pop-up menus acts where it fell.
@@ -305,18 +300,7 @@ void TFmain::onMouseMove(int x, int y, const InputState& state) {
         followPointerOverTitles(x, y);
         return;
     }
-    if (dragging_) {
-        if (!state.leftButton) {
-            // The release happened where this window could not see it.
-            dragging_ = false;
-        } else {
-            int px = 0, py = 0;
-            windows_.pointerPosition(px, py);
-            window_->setBounds(dragWindowX_ + px - dragPointerX_, dragWindowY_ + py - dragPointerY_, clientWidth_,
-                               clientHeight);
-            return;
-        }
-    }
+    if (drag_.follow(windows_, *window_, clientWidth_, clientHeight, state.leftButton)) return;
     const unsigned regions =
         state.leftButton ? display_->drag(x, y, moveModifier(state)) : display_->hover(x, y, false);
     showRegions(regions);
@@ -327,7 +311,7 @@ void TFmain::onMouseMove(int x, int y, const InputState& state) {
 }
 
 void TFmain::onMouseUp(int x, int y, MouseButton button, const InputState& state) {
-    if (button == MouseButton::Left) dragging_ = false;
+    if (button == MouseButton::Left) drag_.stop();
     showRegions(display_->release(x, y, buttonCode(button), moveModifier(state)));
 }
 

@@ -11,6 +11,7 @@
 #include "ui/toolkit/ImageTables.h"
 #include "ui/toolkit/Limage.h"
 #include "ui/toolkit/TFmenu.h"
+#include "ui/toolkit/WindowDrag.h"
 #include "ui/toolkit/WindowSystem.h"
 
 /// The main window: it owns the back buffer the display is composed in,
@@ -95,7 +96,7 @@ public:
     Rect closeGlyphRect() const;
     /// The part of the title strip that moves the window when dragged.
     bool inDragArea(int x, int y) const;
-    bool windowDragging() const { return dragging_; }
+    bool windowDragging() const { return drag_.active(); }
 
 private:
     void drawDisplay();
@@ -149,8 +150,5 @@ private:
     int openMenu_ = -1;
     MenuList shownList_;  // what the open menu bar menu shows, kept current by the tick
     int switchTo_ = -1;
-    // A window drag: the pointer's and the window's screen positions at its start.
-    bool dragging_ = false;
-    int dragPointerX_ = 0, dragPointerY_ = 0;
-    int dragWindowX_ = 0, dragWindowY_ = 0;
+    WindowDrag drag_;
 };

@@ -242,28 +242,17 @@ void FileDialog::onKeyUp(int keyCode, const InputState& state) { host_.keyUp(key
 
 void FileDialog::onMouseDown(int x, int y, MouseButton button, const InputState& state) {
     if (host_.pointerDown(x, y, button, state)) return;
-    if (y < 24 && button == MouseButton::Left && window_) {
-        moving_ = true;
-        windows_.pointerPosition(moveStartX_, moveStartY_);
-        windowStartX_ = window_->x();
-        windowStartY_ = window_->y();
-    }
+    if (y < 24 && button == MouseButton::Left && window_) drag_.start(windows_, *window_);
 }
 
 void FileDialog::onMouseMove(int x, int y, const InputState& state) {
-    if (moving_ && window_) {
-        int px = 0, py = 0;
-        windows_.pointerPosition(px, py);
-        window_->setBounds(windowStartX_ + px - moveStartX_, windowStartY_ + py - moveStartY_, dialogWidth,
-                           dialogHeight);
-        return;
-    }
+    if (window_ && drag_.follow(windows_, *window_, dialogWidth, dialogHeight, state.leftButton)) return;
     host_.pointerMove(x, y, state);
     if (window_) window_->setCursor(host_.cursor());
 }
 
 void FileDialog::onMouseUp(int x, int y, MouseButton button, const InputState& state) {
-    moving_ = false;
+    drag_.stop();
     host_.pointerUp(x, y, button, state);
 }
 

@@ -13,6 +13,7 @@
 #include "ui/toolkit/Limage.h"
 #include "ui/toolkit/ListBox.h"
 #include "ui/toolkit/TextEdit.h"
+#include "ui/toolkit/WindowDrag.h"
 #include "ui/toolkit/WindowSystem.h"
 
 class TextServices;
@@ -106,6 +107,5 @@ private:
     bool open_ = false;
     std::optional<std::string> result_;
     // Moving the dialog by its title band.
-    bool moving_ = false;
-    int moveStartX_ = 0, moveStartY_ = 0, windowStartX_ = 0, windowStartY_ = 0;
+    WindowDrag drag_;
 };

@@ -171,7 +171,7 @@ void ShadeUI::setUp(int width, int height, const std::string& title, const Theme
     cellW_ = cellH_ = defaultCell;
     closeRequest_ = false;
     lastClick_ = -1;
-    moving_ = false;
+    drag_.stop();
     frameDirty_ = true;
     host_.invalidateAll();
 }
@@ -309,10 +309,7 @@ bool ShadeUI::pointerDown(int x, int y, MouseButton button, const InputState& st
                 return true;
             }
         if (moveBand().contains(x, y) && windows_ && window_) {
-            moving_ = true;
-            windows_->pointerPosition(movePointerX_, movePointerY_);
-            moveWindowX_ = window_->x();
-            moveWindowY_ = window_->y();
+            drag_.start(*windows_, *window_);
             window_->setCursor(CursorShape::SizeAll);
             return true;
         }
@@ -321,27 +318,18 @@ bool ShadeUI::pointerDown(int x, int y, MouseButton button, const InputState& st
 }
 
 void ShadeUI::pointerMove(int x, int y, const InputState& state) {
-    if (moving_ && !state.leftButton) moving_ = false;  // the release went elsewhere
-    if (moving_) {
-        int px = 0, py = 0;
-        windows_->pointerPosition(px, py);
-        window_->setBounds(moveWindowX_ + px - movePointerX_, moveWindowY_ + py - movePointerY_, width_, height_);
-    } else {
+    if (!(windows_ && window_ && drag_.follow(*windows_, *window_, width_, height_, state.leftButton)))
         host_.pointerMove(x, y, state);
-    }
     if (window_) window_->setCursor(cursorAt(x, y));
 }
 
 bool ShadeUI::pointerUp(int x, int y, MouseButton button, const InputState& state) {
-    if (moving_ && button == MouseButton::Left) {
-        moving_ = false;
-        return true;
-    }
+    if (button == MouseButton::Left && drag_.stop()) return true;
     return host_.pointerUp(x, y, button, state);
 }
 
 CursorShape ShadeUI::cursorAt(int x, int y) const {
-    if (moving_ || (!host_.captured() && moveBand().contains(x, y))) return CursorShape::SizeAll;
+    if (drag_.active() || (!host_.captured() && moveBand().contains(x, y))) return CursorShape::SizeAll;
     if (!host_.captured() && (closeGlyphRect().contains(x, y) || secondGlyphRect().contains(x, y)))
         return CursorShape::Hand;
     for (const Rect& r : menuRects_)

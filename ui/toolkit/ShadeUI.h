@@ -10,6 +10,7 @@
 #include "ui/toolkit/Limage.h"
 #include "ui/toolkit/Theme.h"
 #include "ui/toolkit/WidgetFaces.h"
+#include "ui/toolkit/WindowDrag.h"
 #include "ui/toolkit/WindowSystem.h"
 
 class ShadeUI;
@@ -170,7 +171,7 @@ public:
     Rect moveBand() const;
     bool closeRequested() const { return closeRequest_; }
     void clearCloseRequest() { closeRequest_ = false; }
-    bool moving() const { return moving_; }
+    bool moving() const { return drag_.active(); }
 
     // ---- reports
     /// A push button was pressed; `lastClick` is its identifier.
@@ -242,6 +243,5 @@ private:
     bool frameDirty_ = true;
     bool closeRequest_ = false;
     int lastClick_ = -1;
-    bool moving_ = false;
-    int movePointerX_ = 0, movePointerY_ = 0, moveWindowX_ = 0, moveWindowY_ = 0;
+    WindowDrag drag_;
 };

@@ -364,7 +364,7 @@ int TFdialog::show(const std::string& button1, const std::string& button2, const
     window_->stopTimer(dialogTimer);
     window_->hide();
     timerOn_ = false;
-    dragging_ = false;
+    drag_.stop();
     open_ = false;
     kind_ = kindNone;
     return result_;
@@ -450,10 +450,7 @@ void TFdialog::onMouseDown(int x, int y, MouseButton button, const InputState& s
         return;
     }
     if (button == MouseButton::Left && y <= band && kind_ != kindAbout && !host_.captured()) {
-        dragging_ = true;
-        windows_.pointerPosition(dragPointerX_, dragPointerY_);
-        dragWindowX_ = window_->x();
-        dragWindowY_ = window_->y();
+        drag_.start(windows_, *window_);
         return;
     }
     widgets_.resetLastChanged();
@@ -472,16 +469,7 @@ void TFdialog::onMouseDown(int x, int y, MouseButton button, const InputState& s
 }
 
 void TFdialog::onMouseMove(int x, int y, const InputState& state) {
-    if (dragging_) {
-        if (!state.leftButton) {
-            dragging_ = false;
-        } else {
-            int px = 0, py = 0;
-            windows_.pointerPosition(px, py);
-            window_->setBounds(dragWindowX_ + px - dragPointerX_, dragWindowY_ + py - dragPointerY_, width_, height_);
-            return;
-        }
-    }
+    if (drag_.follow(windows_, *window_, width_, height_, state.leftButton)) return;
     host_.pointerMove(x, y, state);
     CursorShape shape = host_.cursor();
     if (linkRect().contains(x, y)) shape = CursorShape::Hand;
@@ -489,10 +477,7 @@ void TFdialog::onMouseMove(int x, int y, const InputState& state) {
 }
 
 void TFdialog::onMouseUp(int x, int y, MouseButton button, const InputState& state) {
-    if (dragging_ && button == MouseButton::Left) {
-        dragging_ = false;
-        return;
-    }
+    if (button == MouseButton::Left && drag_.stop()) return;
     host_.pointerUp(x, y, button, state);
 }
 

@@ -12,6 +12,7 @@
 #include "ui/toolkit/ScControls.h"
 #include "ui/toolkit/TFshadeDialog.h"
 #include "ui/toolkit/Theme.h"
+#include "ui/toolkit/WindowDrag.h"
 #include "ui/toolkit/WindowSystem.h"
 
 /// A drop-down value box of a dialog: a caption, a box with the current
@@ -167,7 +168,7 @@ public:
     Rect buttonRect(int index) const;
     Rect helpGlyphRect() const { return helpRect_; }
     Rect linkRect() const;
-    bool dragging() const { return dragging_; }
+    bool dragging() const { return drag_.active(); }
 
     void onPaint() override;
     void onKeyDown(int keyCode, const InputState& state) override;
@@ -231,6 +232,5 @@ private:
     Rect helpRect_ = Rect::none();
     bool open_ = false;
     bool timerOn_ = false;
-    bool dragging_ = false;
-    int dragPointerX_ = 0, dragPointerY_ = 0, dragWindowX_ = 0, dragWindowY_ = 0;
+    WindowDrag drag_;
 };
