@@ -71,19 +71,29 @@ struct OptionsLike {
 
 void setUpHeadlessVideo() { setenv("SDL_VIDEODRIVER", "dummy", 0); }
 
+/// What a window bench stands on: a window system on the dummy driver (unless
+/// SDL_VIDEODRIVER says otherwise), fonts, and an idle loop with its clock.
+struct WindowKit {
+    bool video = (setUpHeadlessVideo(), true);
+    SdlWindowSystem windows{1.0};
+    FreeTypeRasterizer fonts;
+    Idle idle;
+    LoopPass loop{idle, {}};
+    SystemClock clock;
+
+    /// False, with the bench marked skipped, when there is no window system or font.
+    bool ready(benchmark::State& state) const {
+        if (windows.ok() && fonts.valid()) return true;
+        state.SkipWithError("no window system or font");
+        return false;
+    }
+};
+
 /// Repainting everything of an options-sized dialog into its image.
 void DialogRepaint(benchmark::State& state) {
-    setUpHeadlessVideo();
-    SdlWindowSystem windows(1.0);
-    FreeTypeRasterizer fonts;
-    if (!windows.ok() || !fonts.valid()) {
-        state.SkipWithError("no window system or font");
-        return;
-    }
-    Idle idle;
-    LoopPass loop(idle, {});
-    SystemClock clock;
-    TFdialog dialog(windows, fonts, loop, clock);
+    WindowKit kit;
+    if (!kit.ready(state)) return;
+    TFdialog dialog(kit.windows, kit.fonts, kit.loop, kit.clock);
     OptionsLike options;
     options.build(dialog);
     for (auto _ : state) {
@@ -95,17 +105,9 @@ BENCHMARK(DialogRepaint)->Unit(benchmark::kMillisecond);
 
 /// Setting the dialog up from nothing (frame, texts, widgets) and painting it.
 void DialogSetUpAndPaint(benchmark::State& state) {
-    setUpHeadlessVideo();
-    SdlWindowSystem windows(1.0);
-    FreeTypeRasterizer fonts;
-    if (!windows.ok() || !fonts.valid()) {
-        state.SkipWithError("no window system or font");
-        return;
-    }
-    Idle idle;
-    LoopPass loop(idle, {});
-    SystemClock clock;
-    TFdialog dialog(windows, fonts, loop, clock);
+    WindowKit kit;
+    if (!kit.ready(state)) return;
+    TFdialog dialog(kit.windows, kit.fonts, kit.loop, kit.clock);
     OptionsLike options;
     for (auto _ : state) {
         options.build(dialog);
@@ -140,17 +142,9 @@ struct MixerLike {
 /// One step of a fader drag in the mixer-sized shade window, repainting
 /// only what it marked dirty.
 void ShadeFaderDragStep(benchmark::State& state) {
-    setUpHeadlessVideo();
-    SdlWindowSystem windows(1.0);
-    FreeTypeRasterizer fonts;
-    if (!windows.ok() || !fonts.valid()) {
-        state.SkipWithError("no window system or font");
-        return;
-    }
-    Idle idle;
-    LoopPass loop(idle, {});
-    SystemClock clock;
-    TFshadeDialog shade(windows, fonts, loop, clock);
+    WindowKit kit;
+    if (!kit.ready(state)) return;
+    TFshadeDialog shade(kit.windows, kit.fonts, kit.loop, kit.clock);
     MixerLike mixer;
     mixer.build(shade);
     shade.paintAll();
@@ -171,17 +165,9 @@ BENCHMARK(ShadeFaderDragStep)->Unit(benchmark::kMicrosecond);
 
 /// The same window painted whole.
 void ShadeWindowRepaint(benchmark::State& state) {
-    setUpHeadlessVideo();
-    SdlWindowSystem windows(1.0);
-    FreeTypeRasterizer fonts;
-    if (!windows.ok() || !fonts.valid()) {
-        state.SkipWithError("no window system or font");
-        return;
-    }
-    Idle idle;
-    LoopPass loop(idle, {});
-    SystemClock clock;
-    TFshadeDialog shade(windows, fonts, loop, clock);
+    WindowKit kit;
+    if (!kit.ready(state)) return;
+    TFshadeDialog shade(kit.windows, kit.fonts, kit.loop, kit.clock);
     MixerLike mixer;
     mixer.build(shade);
     for (auto _ : state) {
