@@ -429,6 +429,17 @@ std::vector<TimedChord> measuringProgression(bool threeFour) {
 
 bool isBandStyle(const StyleFile& style) { return style.category != StyleFile::Training; }
 
+/// The notes that bar `bar` of a pattern plays, as (key, step in the bar),
+/// sorted; the pattern repeats after its length.
+std::vector<std::pair<int, int>> barContent(const StyleArp& pattern, int stepsPerBar, int bar) {
+    const int start = bar * stepsPerBar % std::max(pattern.length, 1);
+    std::vector<std::pair<int, int>> content;
+    for (const StyleNote& note : pattern.notes)
+        if (note.pos >= start && note.pos < start + stepsPerBar) content.emplace_back(note.key, note.pos - start);
+    std::sort(content.begin(), content.end());
+    return content;
+}
+
 }  // namespace
 
 TEST(StyleLibraryContentTest, BassNotesFitEveryChordTheyMeet) {
@@ -476,16 +487,7 @@ TEST(StyleLibraryContentTest, DrumsPlayPhrasesRatherThanOneBarLoops) {
         if (!isBandStyle(style)) continue;
         const StyleArp& drums = style.tracks.get(0).arp;
         std::set<std::vector<std::pair<int, int>>> bars;
-        for (int bar = 0; bar < 16; ++bar) {
-            const int start = bar * style.stepsPerBar % std::max(drums.length, 1);
-            std::vector<std::pair<int, int>> content;
-            for (const StyleNote& note : drums.notes) {
-                if (note.pos >= start && note.pos < start + style.stepsPerBar)
-                    content.emplace_back(note.key, note.pos - start);
-            }
-            std::sort(content.begin(), content.end());
-            bars.insert(content);
-        }
+        for (int bar = 0; bar < 16; ++bar) bars.insert(barContent(drums, style.stepsPerBar, bar));
         distinct.push_back(static_cast<int>(bars.size()));
     }
     ASSERT_FALSE(distinct.empty());
@@ -575,16 +577,7 @@ TEST(StyleLibraryContentTest, CompsChangeInThePhrasesLastBar) {
             SCOPED_TRACE(style.name);
             const StyleArp& comp = track->arp;
             std::vector<std::vector<std::pair<int, int>>> bars;
-            for (int bar = 0; bar < 4; ++bar) {
-                const int start = bar * style.stepsPerBar % std::max(comp.length, 1);
-                std::vector<std::pair<int, int>> content;
-                for (const StyleNote& note : comp.notes) {
-                    if (note.pos >= start && note.pos < start + style.stepsPerBar)
-                        content.emplace_back(note.key, note.pos - start);
-                }
-                std::sort(content.begin(), content.end());
-                bars.push_back(content);
-            }
+            for (int bar = 0; bar < 4; ++bar) bars.push_back(barContent(comp, style.stepsPerBar, bar));
             for (int bar = 0; bar < 3; ++bar) EXPECT_NE(bars[3], bars[bar]) << "bar 4 plays as bar " << bar + 1;
             ++checked;
         }

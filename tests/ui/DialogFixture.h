@@ -18,6 +18,15 @@
 #include "ui/WindowDialogs.h"
 #include "ui/toolkit/KeyCodes.h"
 
+/// The set-up of an engine alone on `clock`: it reads the shipped data, saves
+/// no settings, and its sleeps advance the clock instead of waiting.
+inline GrooveloomSetup manualClockSetup(ManualClock& clock) {
+    AppPaths paths;
+    paths.dataDir = GL_SOURCE_DATA_DIR;
+    return GrooveloomSetup{paths, &clock, [&clock](int ms) { clock.advance(static_cast<std::uint32_t>(ms)); }, nullptr,
+                           false};
+}
+
 class DialogFixture : public ::testing::Test {
 protected:
     ManualClock clock{50000};

@@ -178,10 +178,7 @@ TEST(MixerGolden, BothModels) {
     if (!fonts.valid()) GTEST_SKIP() << "no font to draw with";
     ManualClock clock{1000};
     FakeWindowSystem windows;
-    AppPaths paths;
-    paths.dataDir = GL_SOURCE_DATA_DIR;
-    Grooveloom app(
-        GrooveloomSetup{paths, &clock, [&](int ms) { clock.advance(static_cast<std::uint32_t>(ms)); }, nullptr, false});
+    Grooveloom app(manualClockSetup(clock));
     app.core.sessionMix.mixSnare = 0.7;
     app.core.sessionMix.volBass = 0.5;
     for (const bool silver : {true, false}) {

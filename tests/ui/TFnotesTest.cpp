@@ -165,10 +165,7 @@ TEST(NotesGolden, BothModels) {
     if (!fonts.valid()) GTEST_SKIP() << "no font to draw with";
     ManualClock clock{1000};
     FakeWindowSystem windows;
-    AppPaths paths;
-    paths.dataDir = GL_SOURCE_DATA_DIR;
-    Grooveloom app(
-        GrooveloomSetup{paths, &clock, [&](int ms) { clock.advance(static_cast<std::uint32_t>(ms)); }, nullptr, false});
+    Grooveloom app(manualClockSetup(clock));
     app.core.sessionNotes.add("Capo on the 2nd fret.");
     app.core.sessionNotes.add("Intro: page 1 twice, then the verse.");
     LocalTextServices text;

@@ -195,10 +195,7 @@ TEST(ProgrammerGolden, TheWindowOnABassPatternWithVelocities) {
     FreeTypeRasterizer fonts;
     if (!fonts.valid()) GTEST_SKIP() << "no font to draw with";
     ManualClock clock{1000};
-    AppPaths paths;
-    paths.dataDir = GL_SOURCE_DATA_DIR;
-    Grooveloom app(
-        GrooveloomSetup{paths, &clock, [&](int ms) { clock.advance(static_cast<std::uint32_t>(ms)); }, nullptr, false});
+    Grooveloom app(manualClockSetup(clock));
     ASSERT_TRUE(app.applyStyle(10, true, false, false));
     makeGoldenStyle(app.programmer);
     app.programmer.patternCommand(StyleProgrammer::ShowVelocities);
