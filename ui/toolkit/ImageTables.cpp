@@ -52,13 +52,24 @@ double blendValue(BlendTable table, int s, int d) {
 
 }  // namespace
 
-ImageTables::ImageTables() : tint_(tintTableCount * 65536), blend_(blendTableCount * 65536) {
-    std::size_t i = 0;
-    for (int t = 0; t < tintTableCount; ++t)
+const std::uint8_t* ImageTables::tintTable(TintTable table) const {
+    Table& t = tint_[static_cast<std::size_t>(table)];
+    std::call_once(t.built, [&] {
+        t.values = std::make_unique<std::uint8_t[]>(65536);
+        std::size_t i = 0;
         for (int a = 0; a < 256; ++a)
-            for (int v = 0; v < 256; ++v) tint_[i++] = limit(tintValue(static_cast<TintTable>(t), a, v));
-    i = 0;
-    for (int t = 0; t < blendTableCount; ++t)
+            for (int v = 0; v < 256; ++v) t.values[i++] = limit(tintValue(table, a, v));
+    });
+    return t.values.get();
+}
+
+const std::uint8_t* ImageTables::blendTable(BlendTable table) const {
+    Table& t = blend_[static_cast<std::size_t>(table)];
+    std::call_once(t.built, [&] {
+        t.values = std::make_unique<std::uint8_t[]>(65536);
+        std::size_t i = 0;
         for (int s = 0; s < 256; ++s)
-            for (int d = 0; d < 256; ++d) blend_[i++] = limit(blendValue(static_cast<BlendTable>(t), s, d));
+            for (int d = 0; d < 256; ++d) t.values[i++] = limit(blendValue(table, s, d));
+    });
+    return t.values.get();
 }

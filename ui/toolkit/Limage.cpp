@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdlib>
 
 #include "ui/toolkit/Colours.h"
@@ -46,11 +47,17 @@ void Limage::fill(int colour) {
     if (!isValid()) return;
     runs_.clear();
     const Rgb c = Colours::split(colour);
-    for (std::size_t i = 0; i < pixels_.size(); i += 3) {
+    // The first row pixel by pixel, the others copied from it: a whole-image
+    // fill happens on every full redraw.
+    const std::size_t rowBytes = static_cast<std::size_t>(width_) * 3;
+    for (std::size_t i = 0; i < rowBytes; i += 3) {
         pixels_[i] = static_cast<std::uint8_t>(c.red);
         pixels_[i + 1] = static_cast<std::uint8_t>(c.green);
         pixels_[i + 2] = static_cast<std::uint8_t>(c.blue);
     }
+    for (std::size_t at = rowBytes; at < pixels_.size(); at += rowBytes)
+        std::copy(pixels_.begin(), pixels_.begin() + static_cast<std::ptrdiff_t>(rowBytes),
+                  pixels_.begin() + static_cast<std::ptrdiff_t>(at));
 }
 
 void Limage::invert() {
@@ -423,10 +430,11 @@ void Limage::blitTinted(const Limage& source, int x, int y, const ImageTables& t
 void Limage::blitBlended(const Limage& source, int x, int y, const ImageTables& tables, BlendTable table) {
     BlitArea a;
     if (!clipBlit(source, x, y, a)) return;
+    const std::uint8_t* blend = tables.blendTable(table);
     for (int r = 0; r < a.h; ++r) {
         const std::uint8_t* s = source.row(a.sy + r) + a.sx * 3;
         std::uint8_t* d = row(a.dy + r) + a.dx * 3;
-        for (int i = 0; i < a.w * 3; ++i) d[i] = tables.blendRow(table, s[i])[d[i]];
+        for (int i = 0; i < a.w * 3; ++i) d[i] = blend[s[i] * 256 + d[i]];
     }
 }
 
@@ -434,6 +442,7 @@ void Limage::blitBlendedBorder(const Limage& source, int x, int y, const ImageTa
                                int border) {
     BlitArea a;
     if (!clipBlit(source, x, y, a)) return;
+    const std::uint8_t* blend = tables.blendTable(table);
     for (int r = 0; r < a.h; ++r) {
         const int sy = a.sy + r;
         const int edgeY = std::min(sy, source.height_ - 1 - sy);
@@ -442,7 +451,7 @@ void Limage::blitBlendedBorder(const Limage& source, int x, int y, const ImageTa
         for (int c = 0; c < a.w; ++c, s += 3, d += 3) {
             const int sx = a.sx + c;
             const int edge = std::min({edgeY, sx, source.width_ - 1 - sx});
-            for (int i = 0; i < 3; ++i) d[i] = edge >= border ? s[i] : tables.blendRow(table, s[i])[d[i]];
+            for (int i = 0; i < 3; ++i) d[i] = edge >= border ? s[i] : blend[s[i] * 256 + d[i]];
         }
     }
 }
@@ -454,10 +463,11 @@ void Limage::blitTintedBlended(const Limage& source, int x, int y, const ImageTa
     const Rgb t = Colours::split(tintColour);
     const std::uint8_t* rows[3] = {tables.tintRow(tintTable, t.red), tables.tintRow(tintTable, t.green),
                                    tables.tintRow(tintTable, t.blue)};
+    const std::uint8_t* blend = tables.blendTable(blendTable);
     for (int r = 0; r < a.h; ++r) {
         const std::uint8_t* s = source.row(a.sy + r) + a.sx * 3;
         std::uint8_t* d = row(a.dy + r) + a.dx * 3;
-        for (int i = 0; i < a.w * 3; ++i) d[i] = tables.blendRow(blendTable, rows[i % 3][s[i]])[d[i]];
+        for (int i = 0; i < a.w * 3; ++i) d[i] = blend[rows[i % 3][s[i]] * 256 + d[i]];
     }
 }
 
