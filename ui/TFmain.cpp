@@ -78,8 +78,11 @@ void TFmain::create() {
     const int x = (windows_.screenWidth() - clientWidth_) / 2;
     const int y = (windows_.screenHeight() - clientHeight) / 2;
     window_->setBounds(x < 0 ? 0 : x, y < 0 ? 0 : y, clientWidth_, clientHeight);
+    // The window gets its image before it is shown: it maps with the display
+    // drawn, and the image goes to the screen once.
+    Limage::copyToWindow(backBuffer_, *window_, backBuffer_.bounds(), 0, 0);
     window_->show();
-    present(backBuffer_.bounds());
+    frameShown();
     window_->startTimer(startupTimer, 100, true);
 }
 
@@ -146,10 +149,13 @@ void TFmain::redrawAll() {
 void TFmain::present(const Rect& rect) {
     if (!window_->visible()) return;
     Limage::copyToWindow(backBuffer_, *window_, rect, 0, 0);
-    if (!firstFrameShown_) {
-        firstFrameShown_ = true;
-        if (onFirstFrame) onFirstFrame();
-    }
+    frameShown();
+}
+
+void TFmain::frameShown() {
+    if (firstFrameShown_) return;
+    firstFrameShown_ = true;
+    if (onFirstFrame) onFirstFrame();
 }
 
 Rect TFmain::menuTitleRect(int index) const {

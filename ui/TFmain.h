@@ -104,6 +104,7 @@ private:
     /// model's width and the regions are laid out anew.
     void applyDisplayWidth();
     void present(const Rect& rect);
+    void frameShown();
     void openMenu(int index);
     MenuList menuBarList(int index) const;
     void runMenuEntry(const MenuEntry& entry);
