@@ -1,11 +1,13 @@
 #include "platform/gui/SdlWindowSystem.h"
 
 #include <SDL.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "common/MillisecondClock.h"
 #include "platform/gui/SdlWindow.h"
@@ -28,6 +30,17 @@ MouseButton mouseButton(Uint8 button) {
                                       : (button == SDL_BUTTON_MIDDLE ? MouseButton::Middle : MouseButton::Left);
 }
 
+// Whether D-Bus can find a session bus by itself: named in the environment,
+// or the per-user bus of systemd sessions.
+bool sessionBusKnown() {
+    const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+    if (address && *address) return true;
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (!runtime || !*runtime) return false;
+    struct stat st {};
+    return ::stat((std::string(runtime) + "/bus").c_str(), &st) == 0 && S_ISSOCK(st.st_mode);
+}
+
 }  // namespace
 
 SdlWindowSystem::SdlWindowSystem(double scaleSetting) {
@@ -45,7 +58,16 @@ SdlWindowSystem::SdlWindowSystem(double scaleSetting) {
     // setting is kept.
     ::setenv("SDL_VIDEO_X11_WMCLASS", "grooveloom", 0);
     ::setenv("SDL_VIDEO_WAYLAND_WMCLASS", "grooveloom", 0);
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    // With no session bus to find, D-Bus would try to start one for SDL's
+    // input-method support: a child process at every start, and a bus daemon
+    // left behind where one is installed. An address that cannot connect
+    // skips that; it is taken away again so that programs we start see the
+    // environment unchanged.
+    const bool noSessionBus = !sessionBusKnown();
+    if (noSessionBus) ::setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
+    const int initialized = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    if (noSessionBus) ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
+    if (initialized != 0) {
         error_ = SDL_GetError();
         return;
     }
