@@ -102,9 +102,14 @@ void MenuPaint(benchmark::State& state) {
 }
 BENCHMARK(MenuPaint)->Unit(benchmark::kMicrosecond);
 
-/// The blend and tint tables are computed once per run.
+/// Every blend and tint table, each computed on its first use.
 void TablesOnce(benchmark::State& state) {
-    for (auto _ : state) benchmark::DoNotOptimize(ImageTables());
+    for (auto _ : state) {
+        const ImageTables tables;
+        for (int t = 0; t < tintTableCount; ++t) benchmark::DoNotOptimize(tables.tintTable(static_cast<TintTable>(t)));
+        for (int t = 0; t < blendTableCount; ++t)
+            benchmark::DoNotOptimize(tables.blendTable(static_cast<BlendTable>(t)));
+    }
 }
 BENCHMARK(TablesOnce)->Unit(benchmark::kMillisecond);
 
