@@ -6,7 +6,6 @@ whose other parts are silent, made from the shipped style 010.gms.
 Usage: timing_session.py SOURCE_DATA_DIR OUT_DATA_DIR
 """
 import os
-import shutil
 import sys
 
 
@@ -35,7 +34,12 @@ def main():
         result.append(line)
     with open(os.path.join(out, "Styles", "010.gms"), "w", encoding="utf-8") as f:
         f.write("\n".join(result) + "\n")
-    shutil.copy(os.path.join(source, "Samples", "Funk Vamp with Loop.grs"), os.path.join(out, "Samples", "timing.grs"))
+    # The session names the style it was made with, which the timing library
+    # does not hold: it names style 10 instead, or opening it would complain.
+    session = open(os.path.join(source, "Samples", "Funk Vamp with Loop.grs"), encoding="utf-8").read().splitlines()
+    session = ["style=10" if line.startswith("style=") else line for line in session]
+    with open(os.path.join(out, "Samples", "timing.grs"), "w", encoding="utf-8") as f:
+        f.write("\n".join(session) + "\n")
 
 
 if __name__ == "__main__":
