@@ -47,10 +47,12 @@ void LoopPass::pass(bool timedWait) {
 void LoopPass::sleep(bool timedWait, bool stepped) {
     const int ms = timedWait || engine_.loopPlaying() ? playingSleepMs : stoppedSleepMs;
     const std::optional<StepDeadline> deadline = engine_.nextStepDeadline();
-    const auto untilDue = deadline ? static_cast<std::int32_t>(deadline->due - deadline->now) : ms;
+    const auto untilDue = deadline ? static_cast<std::int32_t>(deadline->due - deadline->now) : 0;
     // A pass nested inside a step did not ask the clock: a deadline already
     // past is stale there, and the usual slice lets the step above go on.
-    if (untilDue >= ms || (untilDue <= 0 && !stepped)) {
+    // A step due at the end of the slice is waited for by its reading too: a
+    // slice started late in a millisecond would end up to 1 ms past it.
+    if (!deadline || untilDue > ms || (untilDue <= 0 && !stepped)) {
         if (windows_ != nullptr) windows_->sleepMs(ms);
         else if (sleep_) sleep_(ms);
         return;

@@ -51,7 +51,7 @@ public:
 /// is dirty, sleep (2 ms while playing, 20 ms while stopped).
 ///
 /// While playing, the sleep ends at the reading at which the transport's next
-/// step falls due when that comes before the end of the usual slice. It is
+/// step falls due when that comes no later than the end of the usual slice. It is
 /// an absolute deadline on the program's clock: the time a pass spends
 /// working is not added to it, and lateness does not add up from step to
 /// step, as each deadline comes from the transport's own count.

@@ -21,7 +21,9 @@ public:
     /// that millisecond on the monotonic clock, as an absolute deadline (time
     /// spent before the call does not lengthen the wait). A reading already
     /// reached returns at once. A reading further away than `ms` cannot be
-    /// this clock's: it sleeps `ms` instead.
+    /// this clock's: it sleeps `ms` instead. The last fraction of a
+    /// millisecond is spent watching the clock, so the wait ends on time
+    /// rather than when the kernel gets round to waking the thread.
     static void sleepUntil(std::uint32_t reading, int ms);
 };
 
