@@ -6,7 +6,7 @@
 // GL_ONSET_DATA   the data folder made by timing_session.py (required)
 // GL_ONSET_WAV    the WAV file to write (required)
 // GL_ONSET_MODE   "timed" (default): messages placed by their moments, the
-//                 audio rendered period by period (64 frames) on a thread of
+//                 audio rendered period by period (128 frames) on a thread of
 //                 this program paced like FluidSynth's file driver;
 //                 "file": FluidSynth's own file audio driver, messages applied
 //                 as they arrive (the path without timing)
@@ -58,8 +58,8 @@ private:
     FluidSynthDevice& synth_;
 };
 
-/// 16-bit stereo PCM at 44.1 kHz.
-void writeWav(const char* path, const std::vector<float>& left, const std::vector<float>& right) {
+/// 16-bit stereo PCM at `rate` frames a second.
+void writeWav(const char* path, int rate, const std::vector<float>& left, const std::vector<float>& right) {
     std::ofstream file(path, std::ios::binary);
     const auto put32 = [&](std::uint32_t v) { file.write(reinterpret_cast<const char*>(&v), 4); };
     const auto put16 = [&](std::uint16_t v) { file.write(reinterpret_cast<const char*>(&v), 2); };
@@ -70,8 +70,8 @@ void writeWav(const char* path, const std::vector<float>& left, const std::vecto
     put32(16);
     put16(1);
     put16(2);
-    put32(44100);
-    put32(44100 * 4);
+    put32(static_cast<std::uint32_t>(rate));
+    put32(static_cast<std::uint32_t>(rate) * 4);
     put16(4);
     put16(16);
     file.write("data", 4);
@@ -101,6 +101,7 @@ void BM_SynthOnsets(benchmark::State& state) {
     }
     const bool timed = modeText == nullptr || std::string(modeText) != "file";
     const double seconds = secondsText != nullptr ? std::atof(secondsText) : 20.0;
+    const int rate = static_cast<int>(FluidSynthDevice::sampleRate());
 
     CommandLine line;
     line.play = true;
@@ -126,10 +127,10 @@ void BM_SynthOnsets(benchmark::State& state) {
         std::thread audio;
         if (timed) {
             synth.startTimedRendering();
-            left.reserve(static_cast<std::size_t>((seconds + 5) * 44100));
+            left.reserve(static_cast<std::size_t>((seconds + 5) * rate));
             right.reserve(left.capacity());
             audio = std::thread([&] {
-                constexpr int period = 64;
+                constexpr int period = 128;
                 const std::int64_t start = monotonicNs();
                 std::int64_t frames = 0;
                 float l[period], r[period];
@@ -138,7 +139,7 @@ void BM_SynthOnsets(benchmark::State& state) {
                     left.insert(left.end(), l, l + period);
                     right.insert(right.end(), r, r + period);
                     frames += period;
-                    const std::int64_t due = start + frames * 1000000000 / 44100;
+                    const std::int64_t due = start + frames * 1000000000 / rate;
                     timespec at{static_cast<time_t>(due / 1000000000), static_cast<long>(due % 1000000000)};
                     clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &at, nullptr);
                 }
@@ -161,7 +162,7 @@ void BM_SynthOnsets(benchmark::State& state) {
         stop = true;
         if (audio.joinable()) audio.join();
         if (timed) {
-            writeWav(wav, left, right);
+            writeWav(wav, rate, left, right);
         }
         synth.close();
     }

@@ -18,7 +18,12 @@ namespace {
 // FluidSynth's output gain. A full General MIDI mix (seven parts at full
 // volume and velocity) stays below full scale with it; see the device test.
 constexpr double kGain = 0.15;
-constexpr double kSampleRate = 44100.0;
+// FluidSynth starts a note only at the start of one of its 64-frame blocks.
+// At twice the usual rate a block lasts 0.73 ms, so a note lands that much
+// closer to its moment (the sound is the same; the synthesis costs twice the
+// processor time). The audio period stays 128 frames, 1.45 ms.
+constexpr double kSampleRate = 88200.0;
+constexpr int kPeriodFrames = 128;
 constexpr int kResetStatus = 0xFF;
 
 #if GL_HAVE_FLUIDSYNTH
@@ -43,6 +48,8 @@ FluidSynthDevice::FluidSynthDevice(std::vector<std::string> soundFonts, std::vec
 
 FluidSynthDevice::~FluidSynthDevice() { close(); }
 
+double FluidSynthDevice::sampleRate() { return kSampleRate; }
+
 #if GL_HAVE_FLUIDSYNTH
 
 bool FluidSynthDevice::open() {
@@ -52,6 +59,7 @@ bool FluidSynthDevice::open() {
     if (!settings_) return false;
     fluid_settings_setnum(settings_, "synth.gain", kGain);
     fluid_settings_setnum(settings_, "synth.sample-rate", kSampleRate);
+    fluid_settings_setint(settings_, "audio.period-size", kPeriodFrames);
     // Load samples on demand so that opening the device stays quick.
     fluid_settings_setint(settings_, "synth.dynamic-sample-loading", 1);
     fluid_settings_setint(settings_, "audio.jack.autoconnect", 1);

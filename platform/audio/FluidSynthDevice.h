@@ -64,6 +64,10 @@ public:
     /// audio driver) and gives the largest absolute sample; for level checks.
     float renderPeak(int frames);
 
+    /// The synthesizer's frames per second (twice the audio CD's, so that
+    /// its 64-frame blocks are short).
+    static double sampleRate();
+
     /// Without an audio driver: timed messages from now on, rendered by the
     /// caller's own audio thread through `renderTimed` (measurements).
     void startTimedRendering();
