@@ -43,8 +43,9 @@ public:
     bool open();
 
     /// The fixed delay between a message's moment and its sound: covers the
-    /// loop's lateness on a busy machine and one audio period.
-    static constexpr double latencyMs = 6.0;
+    /// loop's lateness on a busy machine (a pass that waits a few
+    /// milliseconds for a core) and one audio period.
+    static constexpr double latencyMs = 10.0;
 
     void send(int status, int data1, int data2) override;
     void setEventTime(std::optional<MidiTime> time) override { eventTime_ = time; }
