@@ -1,6 +1,7 @@
 #include "model/GrCore.h"
 
 #include <cctype>
+#include <cstddef>
 
 namespace {
 
@@ -126,38 +127,50 @@ int GrCore::pageIndexOfSlot(int slot) const {
     return page >= 0 && page < pageCount ? page : 0;
 }
 
-int GrCore::pageBars(int pageIndex) const {
-    if (pageIndex < 0 || pageIndex >= pageCount) return 1;
-    return std::max(1, pages[pageIndex].barCount());
+const std::vector<int>& GrCore::slotStarts() const {
+    SlotStarts& cache = slotStarts_;
+    const std::uint64_t edits = GrPage::lengthEdits();
+    if (cache.valid && cache.pageEdits == edits && cache.stepsPerBar == stepsPerBar_ &&
+        std::equal(pageSequence.begin(), pageSequence.end(), cache.sequence.begin(), cache.sequence.end())) {
+        return cache.starts;
+    }
+    cache.sequence.assign(pageSequence.begin(), pageSequence.end());
+    cache.starts.clear();
+    int start = 0;
+    for (int slot = 0; slot <= pageSequence.top(); ++slot) {
+        cache.starts.push_back(start);
+        // A damaged entry plays as page 0, so it counts with that page's
+        // length (a length of 0 would end or loop the song before its first step).
+        start += pageBars(pageIndexOfSlot(slot)) * stepsPerBar_;
+    }
+    cache.starts.push_back(start);
+    cache.pageEdits = edits;
+    cache.stepsPerBar = stepsPerBar_;
+    cache.valid = true;
+    return cache.starts;
 }
 
 int GrCore::slotStart(int slot) const {
     if (!pageSequence.inRange(slot)) return 0;
-    int start = 0;
-    for (int i = 0; i < slot; ++i) start += pageBars(pageIndexOfSlot(i)) * stepsPerBar_;
-    return start;
+    return slotStarts()[static_cast<std::size_t>(slot)];
 }
 
 int GrCore::songLength() const {
-    const int last = pageSequence.top();
-    if (last < 0) return 0;
-    // A damaged last entry plays as page 0, like every other slot, so it
-    // counts with that page's length (a length of 0 would end or loop the
-    // song before its first step).
-    return slotStart(last) + pageBars(pageIndexOfSlot(last)) * stepsPerBar_;
+    if (pageSequence.empty()) return 0;
+    return slotStarts().back();
 }
 
 SlotPosition GrCore::locate(int step) const {
-    SlotPosition found;
-    int start = 0;
-    bool any = false;
-    for (int slot = 0; slot <= pageSequence.top(); ++slot) {
-        if (start > step) break;
-        found = SlotPosition{slot, start, step - start};
-        any = true;
-        start += pageBars(pageIndexOfSlot(slot)) * stepsPerBar_;
-    }
-    return any ? found : SlotPosition{};
+    if (pageSequence.empty()) return SlotPosition{};
+    const std::vector<int>& starts = slotStarts();
+    // The last slot whose start is at or before the step (the song's end, the
+    // last entry, is no slot).
+    const auto slots = starts.end() - 1;
+    const auto after = std::upper_bound(starts.begin(), slots, step);
+    if (after == starts.begin()) return SlotPosition{};
+    const int slot = static_cast<int>(after - starts.begin()) - 1;
+    const int start = starts[static_cast<std::size_t>(slot)];
+    return SlotPosition{slot, start, step - start};
 }
 
 double GrCore::level(bool exporting, int styleGlobalVol) const {

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "common/Llist.h"
 #include "common/MillisecondClock.h"
@@ -98,7 +99,10 @@ public:
     GrPage& pageOfSlot(int slot) { return pages[pageIndexOfSlot(slot)]; }
     const GrPage& pageOfSlot(int slot) const { return pages[pageIndexOfSlot(slot)]; }
     /// Length of a page in bars (at least 1).
-    int pageBars(int pageIndex) const;
+    int pageBars(int pageIndex) const {
+        if (pageIndex < 0 || pageIndex >= pageCount) return 1;
+        return std::max(1, pages[pageIndex].barCount());
+    }
     /// The step at which slot `slot` starts; 0 for a slot outside the sequence.
     int slotStart(int slot) const;
     /// Length of the song in steps.
@@ -190,6 +194,19 @@ public:
     double fadeLevel = 1.0;
 
 private:
+    /// Where each slot starts, worked out again only when the sequence, a
+    /// page's length or the bar length changed since: playback asks several
+    /// times on every step.
+    struct SlotStarts {
+        std::uint64_t pageEdits = 0;
+        int stepsPerBar = 0;
+        bool valid = false;
+        std::vector<int> sequence;
+        /// One entry per slot, and the song's length last.
+        std::vector<int> starts;
+    };
+    const std::vector<int>& slotStarts() const;
+
     void buildChoiceLists();
     void invalidatePageLengths();
 
@@ -197,4 +214,5 @@ private:
     int stepsPerBar_ = 16;
     int tempo_ = 120;
     double tempoSlider_ = 0.5;
+    mutable SlotStarts slotStarts_;
 };

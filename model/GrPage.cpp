@@ -34,7 +34,7 @@ GrPage::GrPage() {
 void GrPage::resetContent() {
     chords_.clear();
     apoints_.clear();
-    totalsDirty_ = true;
+    markEdited();
 }
 
 void GrPage::clear() {
@@ -50,7 +50,7 @@ void GrPage::clear(GrAPoint& activeArrangement) {
 void GrPage::setContent(const Llist<GrChord>& chords, bool replace) {
     if (replace) resetContent();
     chords_.appendAll(chords);
-    totalsDirty_ = true;
+    markEdited();
     if (barCount() <= 8) pageZoom_ = 8;
 }
 
@@ -67,26 +67,26 @@ void GrPage::addChord(const GrChord& chord, int index) {
     } else {
         chords_.insert(chord, index);
     }
-    totalsDirty_ = true;
+    markEdited();
 }
 
 void GrPage::replaceChord(int index, const GrChord& chord) {
     if (!chords_.inRange(index)) return;
     chords_.at(index) = chord;
-    totalsDirty_ = true;
+    markEdited();
 }
 
 void GrPage::deleteChord(int index) {
     if (!chords_.inRange(index)) return;
     chords_.remove(index);
-    totalsDirty_ = true;
+    markEdited();
 }
 
 void GrPage::deleteSelected() {
     for (int i = chords_.top(); i >= 0; --i) {
         if (chords_.get(i).selected) chords_.remove(i);
     }
-    totalsDirty_ = true;
+    markEdited();
 }
 
 GrChord GrPage::chordAt(int index) const { return chords_.get(index); }
@@ -152,14 +152,14 @@ int GrPage::addPoint(int pos) {
     while (index <= apoints_.top() && apoints_.get(index).pos < pos) ++index;
     if (index <= apoints_.top() && apoints_.get(index).pos == pos) return index;
     apoints_.insert(GrAPoint(pos), index);
-    totalsDirty_ = true;
+    markEdited();
     return index;
 }
 
 void GrPage::removePoint(int index) {
     if (!apoints_.inRange(index)) return;
     apoints_.remove(index);
-    totalsDirty_ = true;
+    markEdited();
 }
 
 int GrPage::findPoint(int pos) const {
@@ -174,7 +174,7 @@ GrAPoint GrPage::pointAt(int index) const { return apoints_.get(index); }
 void GrPage::replacePoint(int index, const GrAPoint& point) {
     if (!apoints_.inRange(index)) return;
     apoints_.at(index) = point;
-    totalsDirty_ = true;
+    markEdited();
 }
 
 void GrPage::updateTotals() const {
@@ -227,7 +227,7 @@ void GrPage::copyAll(PageClipboard& clipboard, bool sessionThreeFour) const {
     clipboard.page.clear();
     clipboard.page.chords_.copy(chords_);
     clipboard.page.apoints_.copy(apoints_);
-    clipboard.page.totalsDirty_ = true;
+    clipboard.page.markEdited();
     clipboard.threeFour = sessionThreeFour;
 }
 
@@ -268,7 +268,7 @@ bool GrPage::paste(int index, bool fromSelection, bool move, PageClipboard& clip
         if (!prepareClipboard(clipboard, sessionThreeFour, ask)) return false;
         inserted.copy(clipboard.page.chords_);
     }
-    totalsDirty_ = true;
+    markEdited();
     long long insertedLength = 0;
     for (GrChord& chord : inserted) {
         chord.selected = true;
@@ -279,7 +279,7 @@ bool GrPage::paste(int index, bool fromSelection, bool move, PageClipboard& clip
     if (!isMove && totalLength() + insertedLength > maxTicks) {
         // A refused paste leaves the page exactly as it was.
         chords_.copy(before);
-        totalsDirty_ = true;
+        markEdited();
         askUser(ask, pasteCapacityMessage(), false);
         return false;
     }
@@ -297,7 +297,7 @@ bool GrPage::paste(int index, bool fromSelection, bool move, PageClipboard& clip
     if (fromSelection) {
         for (GrChord& chord : chords_) chord.moveMark = false;
     }
-    totalsDirty_ = true;
+    markEdited();
     return true;
 }
 
@@ -305,7 +305,7 @@ bool GrPage::pasteReplace(PageClipboard& clipboard, bool sessionThreeFour, const
     if (!prepareClipboard(clipboard, sessionThreeFour, ask)) return false;
     chords_.copy(clipboard.page.chords_);
     apoints_.copy(clipboard.page.apoints_);
-    totalsDirty_ = true;
+    markEdited();
     return true;
 }
 
@@ -358,11 +358,11 @@ void GrPage::resolveConflicts() {
         // The chord on beat 2 goes; the chord before it holds on through beat 2.
         chords_.remove(i);
         chords_.at(i - 1).len += 12;
-        totalsDirty_ = true;
+        markEdited();
     }
     for (int i = pointConflictAt(1); i >= 0; i = pointConflictAt(i - 2)) {
         apoints_.remove(i - 1);
-        totalsDirty_ = true;
+        markEdited();
     }
 }
 
@@ -383,7 +383,7 @@ void GrPage::setLengthsFromEnds(const Llist<long long>& ends) {
         chords_.at(i).len = clampToInt(ends.get(i) - previous);
         previous = ends.get(i);
     }
-    totalsDirty_ = true;
+    markEdited();
 }
 
 void GrPage::convertChordsToThreeFour() {
@@ -461,7 +461,7 @@ void GrPage::convertPointsToThreeFour() {
         }
         point.pos = clampToInt(newPos);
     }
-    totalsDirty_ = true;
+    markEdited();
 }
 
 void GrPage::convertPointsToFourFour() {
@@ -471,7 +471,7 @@ void GrPage::convertPointsToFourFour() {
         else if (tickInBar(pos) == 16) point.pos = clampToInt(barStart(pos) + 12);
         else if (tickInBar(pos) == 32) point.pos = clampToInt(barStart(pos) + 36);
     }
-    totalsDirty_ = true;
+    markEdited();
 }
 
 void GrPage::convertMeter(bool toThreeFour) {
@@ -494,7 +494,7 @@ void GrPage::exchange() {
         // The display divides its width by the zoom, so only its two values are kept.
         setPageZoom(zoom);
         keepWithinLimits();
-        totalsDirty_ = true;
+        markEdited();
     }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+#include <cstdint>
 #include <utility>
 
 #include "common/Llist.h"
@@ -108,7 +110,11 @@ public:
     /// No points, or the last point lies within the first 8 bars.
     bool fitsEightBars() const;
     /// Forgets the cached sizes (the session does so when the metre changes).
-    void invalidateTotals() { totalsDirty_ = true; }
+    void invalidateTotals() { markEdited(); }
+    /// Counts the changes that may have moved the length of any page (edits,
+    /// and assignments of whole pages). While it stands still no page length
+    /// has changed, so a session can keep the slot starts it worked out.
+    static std::uint64_t lengthEdits() { return lengthEdits_.load(std::memory_order_relaxed); }
 
     // Display zoom.
 
@@ -158,6 +164,22 @@ public:
     }
 
 private:
+    /// Assigning a page replaces its content: that counts as an edit. A new
+    /// page (a copy) changes no existing one.
+    struct EditMark {
+        EditMark() = default;
+        EditMark(const EditMark&) = default;
+        EditMark& operator=(const EditMark&) {
+            lengthEdits_.fetch_add(1, std::memory_order_relaxed);
+            return *this;
+        }
+    };
+
+    void markEdited() {
+        totalsDirty_ = true;
+        lengthEdits_.fetch_add(1, std::memory_order_relaxed);
+    }
+
     // After reading: the content within what a page can hold (see exchange).
     void keepWithinLimits();
     void updateTotals() const;
@@ -180,4 +202,7 @@ private:
     mutable int totalLength_ = 0;
     mutable int extent_ = 0;
     mutable int barCount_ = 1;
+    EditMark editMark_;
+
+    static inline std::atomic<std::uint64_t> lengthEdits_{0};
 };

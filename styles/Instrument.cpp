@@ -1,5 +1,6 @@
 #include "styles/Instrument.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 
@@ -97,6 +98,7 @@ bool Instrument::playNote(int key, int velocity, double length, bool low) {
     note.end = length < 0.0 ? -1.0 : note.start + length;
     note.low = low;
     notes.add(note);
+    nextDue_ = std::min(nextDue_, note.start);
     return true;
 }
 
@@ -118,6 +120,7 @@ void Instrument::endEveryNote() {
         if (note.started) noteOff(note.key);
     }
     notes.clear();
+    nextDue_ = std::numeric_limits<double>::infinity();
 }
 
 void Instrument::requestPedal() {
@@ -137,14 +140,7 @@ void Instrument::process() {
     if (volume() == 0) return;
     const double p = position();
     // Most ticks start and end nothing: then nothing below would change.
-    bool due = false;
-    for (const InstrumentNote& note : notes) {
-        if (note.started ? note.end != -1.0 && p >= note.end : p >= note.start) {
-            due = true;
-            break;
-        }
-    }
-    if (!due) return;
+    if (!(p >= nextDue_)) return;
     // One walk over the notes and one pass that drops the ended ones, so a
     // tick costs time in proportion to the notes held however many a damaged
     // style schedules at once. A key sounds once per channel: the started
@@ -191,6 +187,18 @@ void Instrument::process() {
         ++kept;
     }
     while (notes.count() > kept) notes.remove(notes.top());
+    findNextDue();
+}
+
+void Instrument::findNextDue() {
+    nextDue_ = std::numeric_limits<double>::infinity();
+    for (const InstrumentNote& note : notes) {
+        if (!note.started) {
+            nextDue_ = std::min(nextDue_, note.start);
+        } else if (note.end != -1.0) {
+            nextDue_ = std::min(nextDue_, note.end);
+        }
+    }
 }
 
 bool Instrument::pedalHolds(int key) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -23,14 +24,16 @@ public:
     Instrument(int index, int channel, ChannelOutput* output, InstrumentContext* context);
 
     // State read and written by the renderers and the application.
-    int program = 0;                   ///< last program sent
-    double level = 0.0;                ///< last level passed to setVolume
-    bool monophonic = false;           ///< a new note first ends (or drops) all others (bass)
-    bool lowVisual = false;            ///< default low-register flag for the visualizer
-    bool retrigger = false;            ///< volume rose from 0: the renderer restarts its part
-    bool pedalDown = false;            ///< sustain pedal (CC 64) is down
-    bool pedalRequest = false;         ///< the renderer asked for the pedal this step
-    Llist<InstrumentNote> notes;       ///< scheduled or sounding, in scheduling order
+    int program = 0;            ///< last program sent
+    double level = 0.0;         ///< last level passed to setVolume
+    bool monophonic = false;    ///< a new note first ends (or drops) all others (bass)
+    bool lowVisual = false;     ///< default low-register flag for the visualizer
+    bool retrigger = false;     ///< volume rose from 0: the renderer restarts its part
+    bool pedalDown = false;     ///< sustain pedal (CC 64) is down
+    bool pedalRequest = false;  ///< the renderer asked for the pedal this step
+    /// Scheduled or sounding, in scheduling order. Changed only by the
+    /// methods below, which keep the moment the next one is due.
+    Llist<InstrumentNote> notes;
     Llist<InstrumentNote> pedalNotes;  ///< released while the pedal is down, one per key
 
     /// Volume 0 (CC 7 = 0), program 0, pan centre (CC 10 = 63), all flags off.
@@ -91,12 +94,16 @@ private:
     // Sends the note-off of every started note and empties the list.
     void endEveryNote();
     bool pedalHolds(int key) const;
+    // The earliest position at which a note starts or ends.
+    void findNextDue();
 
     int index_ = 0;
     int channel_ = 0;
     int volume_ = -1;
     ChannelOutput* output_ = nullptr;
     InstrumentContext* context_ = nullptr;
+    // No note starts or ends before this position: most ticks stop there.
+    double nextDue_ = std::numeric_limits<double>::infinity();
     std::vector<bool> droppedScratch_;  // kept between ticks so a tick allocates nothing
 };
 

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
+
+#include "files/format/TextStream.h"
 
 namespace {
 
@@ -65,6 +68,68 @@ TEST(GrCoreTest, SlotStartsSongLengthAndLocateFollowTheSequence) {
     EXPECT_EQ(core.locate(0), (SlotPosition{0, 0, 0}));
     EXPECT_EQ(core.locate(500), (SlotPosition{2, 96, 404}));
     EXPECT_EQ(core.locate(-3), (SlotPosition{0, 0, 0}));
+}
+
+// Slot starts worked out from scratch, to hold the remembered ones against.
+std::vector<int> plainStarts(const GrCore& core) {
+    std::vector<int> starts;
+    int start = 0;
+    for (int slot = 0; slot <= core.pageSequence.top(); ++slot) {
+        starts.push_back(start);
+        start += core.pageBars(core.pageIndexOfSlot(slot)) * core.stepsPerBar();
+    }
+    starts.push_back(start);
+    return starts;
+}
+
+// Every way a slot's start can move, each after the starts were asked for
+// (and so remembered): none may leave an old answer behind.
+TEST(GrCoreTest, SlotStartsFollowEveryChangeOfTheSequenceOrAPageLength) {
+    struct Case {
+        const char* name;
+        void (*change)(GrCore&);
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"chord added", [](GrCore& c) { c.pages[1].addChord(GrChord{}, -1); }},
+        {"chord deleted", [](GrCore& c) { c.pages[2].deleteChord(0); }},
+        {"chord lengthened", [](GrCore& c) { GrChord chord = c.pages[0].chordAt(0); chord.len = 96;
+                                             c.pages[0].replaceChord(0, chord); }},
+        {"page cleared", [](GrCore& c) { c.pages[2].clear(); }},
+        {"point past the chords", [](GrCore& c) { c.pages[0].addPoint(5 * 48); }},
+        {"page assigned", [](GrCore& c) { GrPage page; fillBars(page, 7); c.pages[1] = page; }},
+        {"pages swapped", [](GrCore& c) { std::swap(c.pages[0], c.pages[2]); }},
+        {"session copied in", [](GrCore& c) { GrCore other; fillBars(other.pages[0], 9); c = other; }},
+        {"entry changed", [](GrCore& c) { c.pageSequence.at(1) = 2; }},
+        {"entry added", [](GrCore& c) { c.pageSequence.add(1); }},
+        {"entry removed", [](GrCore& c) { c.pageSequence.remove(0); }},
+        {"damaged entry", [](GrCore& c) { c.pageSequence.at(2) = 99; }},
+        {"sequence replaced", [](GrCore& c) { c.pageSequence = GrCore::parseSequence("2222"); }},
+        {"bar length", [](GrCore& c) { c.setStepsPerBar(12); }},
+        {"new session", [](GrCore& c) { c.newSession(NewSessionDefaults{}); }},
+        {"page read from text", [](GrCore& c) { GrPage page; fillBars(page, 5);
+                                               loadFromText(c.pages[2], "pg", saveToText(page, "pg")); }},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GrCore core;
+        fillBars(core.pages[0], 2);
+        fillBars(core.pages[1], 3);
+        fillBars(core.pages[2], 4);
+        core.pageSequence = GrCore::parseSequence("1323");
+        const GrCore copy = core;  // remembers the same starts
+        ASSERT_EQ(core.songLength(), plainStarts(core).back());
+        c.change(core);
+        const std::vector<int> expected = plainStarts(core);
+        for (int slot = 0; slot <= core.pageSequence.top(); ++slot) {
+            EXPECT_EQ(core.slotStart(slot), expected[static_cast<std::size_t>(slot)]);
+            EXPECT_EQ(core.locate(expected[static_cast<std::size_t>(slot)] + 1).slot, slot);
+        }
+        EXPECT_EQ(core.songLength(), expected.back());
+        // The untouched copy keeps its own answers.
+        EXPECT_EQ(copy.songLength(), plainStarts(copy).back());
+    }
 }
 
 TEST(GrCoreTest, OutOfRangeSequenceEntriesPlayAsPageZero) {
