@@ -1,6 +1,9 @@
 #include "files/MidiFileExport.h"
 
 #include <algorithm>
+#include <array>
+#include <memory>
+#include <string_view>
 
 #include "files/format/AtomicFile.h"
 
@@ -64,30 +67,53 @@ void endTrack(std::string& out, std::size_t start) {
     out.replace(start - 4, 4, length);
 }
 
-// Walks the events of one track (every channel when `channel` is negative)
-// with their deltas in file ticks. A time that runs backwards, which capture
-// never produces, is written with delta 0 rather than a wrapped number.
-template <class Visit>
-void forEachEvent(const std::vector<MidiFileEvent>& events, int channel, int stepsPerBeat, Visit visit) {
-    std::uint32_t previous = 0;
-    for (const MidiFileEvent& event : events) {
-        if (!isWritten(event.status)) continue;
-        if (channel >= 0 && (event.status & 0x0F) != channel) continue;
-        const std::uint32_t ticks = MidiFileExport::ticksOf(event.time, stepsPerBeat);
-        const std::uint32_t delta = ticks > previous ? ticks - previous : 0;
-        previous = std::max(previous, ticks);
-        visit(event, delta);
-    }
+// Writes the standard variable-length quantity of `value` at `out`; returns
+// the end of what it wrote.
+char* putVariableLength(char* out, std::uint32_t value) {
+    value = std::min<std::uint32_t>(value, 0x0FFFFFFF);
+    char bytes[4];
+    int count = 0;
+    bytes[count++] = static_cast<char>(value & 0x7F);
+    while ((value >>= 7) != 0) bytes[count++] = static_cast<char>((value & 0x7F) | 0x80);
+    while (count > 0) *out++ = bytes[--count];
+    return out;
 }
 
-void writeEvents(std::string& out, const std::vector<MidiFileEvent>& events, int channel, int stepsPerBeat) {
-    forEachEvent(events, channel, stepsPerBeat, [&](const MidiFileEvent& event, std::uint32_t delta) {
-        out += MidiFileExport::variableLength(delta);
-        out += static_cast<char>(event.status);
-        out += static_cast<char>(event.data1 & 0x7F);
-        if (!isProgramChange(event.status)) out += static_cast<char>(event.data2 & 0x7F);
-    });
+void putVariableLength(std::string& out, std::uint32_t value) {
+    char bytes[4];
+    out.append(bytes, putVariableLength(bytes, value));
 }
+
+// At most four bytes of delta and three of message per event.
+constexpr std::size_t maxEventBytes = 7;
+
+// The events of one track with their deltas in file ticks, written into room
+// for `events` events. A time that runs backwards, which capture never
+// produces, is written with delta 0 rather than a wrapped number.
+class TrackWriter {
+public:
+    void reserve(std::size_t events) {
+        buffer_ = std::make_unique_for_overwrite<char[]>(events * maxEventBytes);
+        end_ = buffer_.get();
+    }
+
+    void put(const MidiFileEvent& event, int stepsPerBeat) {
+        const std::uint32_t ticks = MidiFileExport::ticksOf(event.time, stepsPerBeat);
+        const std::uint32_t delta = ticks > previous_ ? ticks - previous_ : 0;
+        previous_ = std::max(previous_, ticks);
+        end_ = putVariableLength(end_, delta);
+        *end_++ = static_cast<char>(event.status);
+        *end_++ = static_cast<char>(event.data1 & 0x7F);
+        if (!isProgramChange(event.status)) *end_++ = static_cast<char>(event.data2 & 0x7F);
+    }
+
+    std::string_view bytes() const { return {buffer_.get(), static_cast<std::size_t>(end_ - buffer_.get())}; }
+
+private:
+    std::unique_ptr<char[]> buffer_;
+    char* end_ = nullptr;
+    std::uint32_t previous_ = 0;
+};
 
 // Channels that play at least one note, in the order of their first note-on.
 std::vector<int> musicChannels(const std::vector<MidiFileEvent>& events) {
@@ -118,28 +144,40 @@ std::uint32_t MidiFileExport::ticksOf(std::uint32_t time, int stepsPerBeat) {
 }
 
 std::string MidiFileExport::variableLength(std::uint32_t value) {
-    value = std::min<std::uint32_t>(value, 0x0FFFFFFF);
-    char bytes[4];
-    int count = 0;
-    bytes[count++] = static_cast<char>(value & 0x7F);
-    while ((value >>= 7) != 0) bytes[count++] = static_cast<char>((value & 0x7F) | 0x80);
     std::string out;
-    while (count > 0) out += bytes[--count];
+    putVariableLength(out, value);
     return out;
 }
 
 std::string MidiFileExport::build(const std::vector<MidiFileEvent>& events, const Llist<MidiFileTrackName>& trackNames,
                                   const MidiFileSettings& settings) {
-    std::string out;
     if (settings.format == 0) {
+        TrackWriter writer;
+        writer.reserve(events.size());
+        for (const MidiFileEvent& event : events)
+            if (isWritten(event.status)) writer.put(event, settings.stepsPerBeat);
+        std::string out;
+        out.reserve(writer.bytes().size() + 64);
         header(out, 0, 1);
         const std::size_t track = beginTrack(out);
         tempoEvents(out, settings);
-        writeEvents(out, events, -1, settings.stepsPerBeat);
+        out += writer.bytes();
         endTrack(out, track);
         return out;
     }
+    // One pass sorts the events into their channels' tracks.
     const std::vector<int> channels = musicChannels(events);
+    std::array<std::size_t, 16> counts{};
+    for (const MidiFileEvent& event : events)
+        if (isWritten(event.status)) ++counts[event.status & 0x0F];
+    std::array<TrackWriter, 16> tracks;
+    for (std::size_t channel = 0; channel < tracks.size(); ++channel) tracks[channel].reserve(counts[channel]);
+    for (const MidiFileEvent& event : events)
+        if (isWritten(event.status)) tracks[event.status & 0x0F].put(event, settings.stepsPerBeat);
+    std::size_t size = 64;
+    for (int channel : channels) size += tracks[static_cast<std::size_t>(channel)].bytes().size() + 64;
+    std::string out;
+    out.reserve(size);
     header(out, 1, static_cast<int>(channels.size()) + 1);
     std::size_t track = beginTrack(out);
     tempoEvents(out, settings);
@@ -149,10 +187,10 @@ std::string MidiFileExport::build(const std::vector<MidiFileEvent>& events, cons
         const std::string name = trackName(trackNames, channel);
         if (!name.empty()) {
             putBytes(out, {0x00, 0xFF, 0x03});
-            out += variableLength(static_cast<std::uint32_t>(name.size()));
+            putVariableLength(out, static_cast<std::uint32_t>(name.size()));
             out += name;
         }
-        writeEvents(out, events, channel, settings.stepsPerBeat);
+        out += tracks[static_cast<std::size_t>(channel)].bytes();
         endTrack(out, track);
     }
     return out;

@@ -51,6 +51,10 @@ void MidiExport::capture(const MidiExportSettings& settings) {
     core_.exportLevelFactor = normalizeFactor(core_, style_, settings);
 
     midi_.startCapture();
+    // Room for the messages of a song at once (about one per eighth of a
+    // step): a long list that grows copies itself again and again, and what
+    // is reserved but never filled costs nothing.
+    midi_.events.setCapacity(static_cast<int>(std::min(songEighths * 2, 1LL << 24)));
     if (settings.settings) band_.applyLevels(true);
     midi_.trackNames.clear();
     for (int i = 0; i <= instruments_.top(); ++i) {

@@ -27,8 +27,6 @@ int truncateTo127(double value) {
 Instrument::Instrument(int index, int channel, ChannelOutput* output, InstrumentContext* context)
     : index_(index), channel_(channel), output_(output), context_(context) {}
 
-double Instrument::position() const { return context_ ? context_->transportPosition() : 0.0; }
-
 void Instrument::noteOff(int key) {
     if (output_) output_->note(key, 0, channel_);
 }
@@ -136,19 +134,13 @@ void Instrument::applyPedal() {
     pedalRequest = false;
 }
 
-void Instrument::process() {
-    if (volume() == 0) return;
-    const double p = position();
-    // Most ticks start and end nothing: then nothing below would change.
-    if (!(p >= nextDue_)) return;
+void Instrument::processDue(double p) {
     // One walk over the notes and one pass that drops the ended ones, so a
     // tick costs time in proportion to the notes held however many a damaged
     // style schedules at once. A key sounds once per channel: the started
     // note of each key is remembered, and a new note of that key ends it just
     // before its own note-on.
-    constexpr int keyCount = 128;
-    std::array<int, keyCount> sounding;
-    sounding.fill(-1);
+    std::array<int, keyCount>& sounding = sounding_;
     const int count = notes.count();
     for (int i = 0; i < count; ++i) {
         const InstrumentNote& note = notes.get(i);
@@ -180,6 +172,9 @@ void Instrument::process() {
                 sounding[static_cast<std::size_t>(note.key)] = -1;
         }
     }
+    // Back to "no note" for the next tick: only the keys of these notes were set.
+    for (const InstrumentNote& note : notes)
+        if (validKey(note.key)) sounding[static_cast<std::size_t>(note.key)] = -1;
     int kept = 0;
     for (int i = 0; i < count; ++i) {
         if (dropped[static_cast<std::size_t>(i)]) continue;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <limits>
 #include <string>
 #include <vector>
@@ -71,7 +72,12 @@ public:
     void applyPedal();
 
     /// Sends the note-ons and note-offs that are due at the current position.
-    void process();
+    /// Inline: on most ticks of a song nothing is due.
+    void process() {
+        if (volume_ <= 0 || nextDue_ == std::numeric_limits<double>::infinity()) return;
+        const double p = position();
+        if (p >= nextDue_) processDue(p);
+    }
 
     /// The last volume sent, limited to 0..127 (0 before any was sent).
     int volume() const;
@@ -89,7 +95,9 @@ public:
     void setContext(InstrumentContext* context) { context_ = context; }
 
 private:
-    double position() const;
+    double position() const { return context_ ? context_->transportPosition() : 0.0; }
+    // The work of a tick at which a note starts or ends.
+    void processDue(double p);
     void noteOff(int key);
     // Sends the note-off of every started note and empties the list.
     void endEveryNote();
@@ -104,7 +112,14 @@ private:
     InstrumentContext* context_ = nullptr;
     // No note starts or ends before this position: most ticks stop there.
     double nextDue_ = std::numeric_limits<double>::infinity();
-    std::vector<bool> droppedScratch_;  // kept between ticks so a tick allocates nothing
+    std::vector<bool> droppedScratch_;
+    // The started note of each key during a tick; -1 for none between ticks.
+    static constexpr int keyCount = 128;
+    std::array<int, keyCount> sounding_ = [] {
+        std::array<int, keyCount> none;
+        none.fill(-1);
+        return none;
+    }();  // kept between ticks so a tick allocates nothing
 };
 
 /// Process for every instrument in index order, then Apply-pedal for every
