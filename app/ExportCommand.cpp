@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "app/CommandLineSessionHost.h"
@@ -39,7 +40,9 @@ int runExportCommand(const CommandLine& commandLine, const AppPaths& paths, std:
     GrooveloomSetup setup;
     setup.paths = paths;
     setup.saveSettingsOnExit = false;  // an export never changes the user's settings
-    Grooveloom app(setup);
+    // On the heap: the application is a few hundred kilobytes.
+    const auto application = std::make_unique<Grooveloom>(setup);
+    Grooveloom& app = *application;
     printStartupNotices(app, err);
     // Music without a style would be an empty file reported as a success.
     const bool needsStyle = type != "grs" && type != "txt";

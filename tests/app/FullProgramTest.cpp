@@ -1,13 +1,16 @@
 #include "app/FullProgram.h"
 
+#include <elf.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 
 namespace fs = std::filesystem;
@@ -108,9 +111,39 @@ TEST(FullProgramTest, FindsTheFirstExecutableCandidateBesideOrBelowTheRunningPro
     EXPECT_EQ(findFullProgram(self, {}), "");
 }
 
-// The dynamic loader lists the libraries a program loads at start when
-// LD_TRACE_LOADED_OBJECTS is set, and runs nothing of it.
+// The program headers of an executable: whether it names a dynamic loader
+// and whether it has a dynamic section (a static program has neither).
+struct LinkKind {
+    bool interpreter = false;
+    bool dynamic = false;
+};
+
+std::optional<LinkKind> linkKind(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    Elf64_Ehdr header{};
+    if (!in.read(reinterpret_cast<char*>(&header), sizeof header) || header.e_ident[EI_CLASS] != ELFCLASS64)
+        return std::nullopt;
+    LinkKind kind;
+    for (int i = 0; i < header.e_phnum; ++i) {
+        Elf64_Phdr segment{};
+        in.seekg(static_cast<std::streamoff>(header.e_phoff + static_cast<std::uint64_t>(i) * header.e_phentsize));
+        if (!in.read(reinterpret_cast<char*>(&segment), sizeof segment)) return std::nullopt;
+        kind.interpreter = kind.interpreter || segment.p_type == PT_INTERP;
+        kind.dynamic = kind.dynamic || segment.p_type == PT_DYNAMIC;
+    }
+    return kind;
+}
+
+// A static program loads no library at all; for a dynamic one the loader
+// lists what it loads at start when LD_TRACE_LOADED_OBJECTS is set, and runs
+// nothing of the program.
 TEST(FullProgramTest, HeadlessCommandsLoadNoWindowOrSoundLibraries) {
+    const std::optional<LinkKind> kind = linkKind(GL_GROOVELOOM_EXE);
+    ASSERT_TRUE(kind.has_value());
+    if (!kind->interpreter) {
+        EXPECT_FALSE(kind->dynamic) << "a program without a loader cannot bind libraries";
+        return;
+    }
     const ProcessRun loaded = run("LD_TRACE_LOADED_OBJECTS=1 '" + std::string(GL_GROOVELOOM_EXE) + "'");
     ASSERT_EQ(loaded.status, 0) << loaded.output;
     ASSERT_NE(loaded.output.find("libc.so"), std::string::npos) << loaded.output;
