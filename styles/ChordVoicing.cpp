@@ -40,6 +40,7 @@ void ChordVoicing::refresh(const GrChord& chord, const VoicingSwitches& switches
     topDown_ = !types.isSimpleType(chord_.variant) || switches.drop2Voicing;
     const Llist<int> base = chord_.chordTones(types, switches.rootlessVoicing, switches.rootlessVoicing_slashChords);
 
+    const Llist<int> extended = extend(base);  // the same start for every voiced track
     for (int i = 0; i < trackCount; ++i) {
         Llist<int>& track = trackVoicings_[static_cast<std::size_t>(i)];
         track.clear();
@@ -47,7 +48,7 @@ void ChordVoicing::refresh(const GrChord& chord, const VoicingSwitches& switches
         if (i > style.tracks.top() || styleTrack.type != StyleTrack::VoicedChords) continue;
         const int height = std::min(styleTrack.arp.strumHeight, extendedSize);
         if (height <= 0) continue;
-        track = extend(base);
+        track = extended;
         if (track.count() < height) continue;
         for (int round = 0; round < maxInversionRounds; ++round) {
             const int voice = track.get(height - 1);

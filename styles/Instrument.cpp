@@ -125,15 +125,6 @@ void Instrument::requestPedal() {
     if (volume() != 0) pedalRequest = true;
 }
 
-void Instrument::applyPedal() {
-    if (!pedalRequest) return;
-    if (!pedalDown) {
-        if (output_) output_->sustain(true, channel_);
-        pedalDown = true;
-    }
-    pedalRequest = false;
-}
-
 void Instrument::processDue(double p) {
     // One walk over the notes and one pass that drops the ended ones, so a
     // tick costs time in proportion to the notes held however many a damaged

@@ -69,7 +69,14 @@ public:
     /// Asks for the pedal during this step (ignored at volume 0).
     void requestPedal();
     /// Presses the pedal if it was requested; clears the request.
-    void applyPedal();
+    void applyPedal() {
+        if (!pedalRequest) return;
+        if (!pedalDown) {
+            if (output_) output_->sustain(true, channel_);
+            pedalDown = true;
+        }
+        pedalRequest = false;
+    }
 
     /// Sends the note-ons and note-offs that are due at the current position.
     /// Inline: on most ticks of a song nothing is due.

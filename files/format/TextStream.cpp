@@ -1,5 +1,7 @@
 #include "files/format/TextStream.h"
 
+#include <algorithm>
+
 #include "files/format/AtomicFile.h"
 
 namespace {
@@ -15,6 +17,28 @@ std::size_t lineBreakFrom(std::string_view text, std::size_t from) {
     }
     return std::string_view::npos;
 }
+
+// The same answers as lineBreakFrom for positions that only move forward, in
+// two fast searches: most files hold no CR at all, so the next one is looked
+// for again only once it has been passed.
+class LineBreaks {
+public:
+    explicit LineBreaks(std::string_view text) : text_(text) {}
+
+    std::size_t from(std::size_t start) {
+        if (start >= text_.size()) return std::string_view::npos;
+        if (nextCr_ != std::string_view::npos && (!crKnown_ || nextCr_ < start)) {
+            nextCr_ = text_.find('\r', start);
+            crKnown_ = true;
+        }
+        return std::min(text_.find('\n', start), nextCr_);
+    }
+
+private:
+    std::string_view text_;
+    std::size_t nextCr_ = 0;
+    bool crKnown_ = false;
+};
 
 // Splits a value line at its first "=" into its key (leading blanks removed)
 // and its value; false for lines without "=" (block tags).
@@ -331,9 +355,10 @@ Text_ splitLines(std::string_view contents) {
     for (char c : contents) estimate += c == '\n' || c == '\r';
     result.setCapacity(static_cast<int>(estimate + 1), false);
     // A line ends at LF, CR LF or a lone CR (files from old Mac editors).
+    LineBreaks breaks(contents);
     std::size_t start = 0;
     while (start < contents.size()) {
-        auto pos = lineBreakFrom(contents, start);
+        auto pos = breaks.from(start);
         if (pos == std::string_view::npos) pos = contents.size();
         result.add(std::string(contents.substr(start, pos - start)));
         if (pos + 1 < contents.size() && contents[pos] == '\r' && contents[pos + 1] == '\n') ++pos;
@@ -433,16 +458,18 @@ bool blockLineViews(std::string_view text, std::string_view tag, std::vector<std
     const std::string open = openingLine(tag);
     const std::string close = closingLine(tag);
     std::size_t blockStart = std::string_view::npos;
+    LineBreaks breaks(text);
     std::size_t start = 0;
     while (start < text.size()) {
-        auto pos = lineBreakFrom(text, start);
+        auto pos = breaks.from(start);
         if (pos == std::string_view::npos) pos = text.size();
         const std::string_view line = text.substr(start, pos - start);
         if (blockStart != std::string_view::npos && line == close) {
             lines.reserve(64);
             std::size_t from = blockStart;
+            LineBreaks blockBreaks(text);
             while (from < start) {
-                auto end = lineBreakFrom(text, from);
+                auto end = blockBreaks.from(from);
                 if (end == std::string_view::npos || end > start) end = start;
                 lines.push_back(text.substr(from, end - from));
                 if (end + 1 < text.size() && text[end] == '\r' && text[end + 1] == '\n') ++end;
