@@ -80,7 +80,10 @@ void BandAccompaniment::restoreDrumChannelVolume() {
 
 const GrSessionMix& BandAccompaniment::sessionMix() const { return core_.sessionMix; }
 
-void BandAccompaniment::noteStruck(int key, bool, bool instrumentLow) { visualizer_.strike(key, instrumentLow); }
+void BandAccompaniment::noteStruck(int key, bool, bool instrumentLow) {
+    // A file export lights no keys on the display (nor reads the clock per note).
+    if (!midi_.capturing) visualizer_.strike(key, instrumentLow);
+}
 
 bool BandAccompaniment::holdsKey(int key, bool split, bool bassSide) const {
     for (int i = 0; i <= instruments_.top(); ++i) {
