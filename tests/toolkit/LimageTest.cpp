@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "toolkit/FakeText.h"
 #include "ui/toolkit/AntiAliasPainter.h"
 #include "ui/toolkit/Colours.h"
@@ -68,6 +70,18 @@ TEST(LimageTest, CreationLimits) {
         EXPECT_EQ(img.create(c.w, c.h), c.valid);
         EXPECT_EQ(img.isValid(), c.valid);
         EXPECT_EQ(img.width(), c.valid ? c.w : 0);
+    }
+}
+
+TEST(LimageTest, AMadeImageIsBlackEvenWhereItsStorageWasDrawnBefore) {
+    Limage img;
+    for (const auto& [w, h] : {std::pair{300, 200}, std::pair{300, 200}, std::pair{120, 500}, std::pair{1, 1}}) {
+        SCOPED_TRACE(testing::Message() << w << " x " << h);
+        ASSERT_TRUE(img.create(w, h));
+        for (int y = 0; y < h; y += 7)
+            for (int x = 0; x < w; x += 5) ASSERT_EQ(img.pixel(x, y), 0);
+        EXPECT_EQ(img.pixel(w - 1, h - 1), 0);
+        img.fill(Colours::make(255, 255, 255));
     }
 }
 

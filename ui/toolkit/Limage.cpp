@@ -15,14 +15,14 @@ bool Limage::create(int width, int height, bool platformBacked) {
     height_ = height;
     platformBacked_ = platformBacked;
     runs_.clear();
-    pixels_.assign(static_cast<std::size_t>(width) * height * 3, 0);
+    // Storage was released above, so this is new zeroed memory (black).
+    pixels_.resize(static_cast<std::size_t>(width) * height * 3);
     resetClip();
     return true;
 }
 
 void Limage::release() {
-    pixels_.clear();
-    pixels_.shrink_to_fit();
+    decltype(pixels_)().swap(pixels_);
     runs_.clear();
     width_ = height_ = 0;
     clip_ = Rect::empty();

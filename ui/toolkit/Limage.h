@@ -1,7 +1,11 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ui/toolkit/ImageTables.h"
@@ -9,6 +13,34 @@
 #include "ui/toolkit/TextRasterizer.h"
 
 class WindowSurface;
+
+/// Pixel storage that comes zeroed from calloc and is not written again when
+/// made: large images get fresh pages from the system, which are only
+/// touched where the image is drawn. Start-up makes several window-sized
+/// images that are not drawn until their window opens.
+template <class T>
+struct ZeroedAllocator {
+    using value_type = T;
+    ZeroedAllocator() = default;
+    template <class U>
+    ZeroedAllocator(const ZeroedAllocator<U>&) noexcept {}
+    T* allocate(std::size_t n) {
+        if (void* p = std::calloc(n, sizeof(T))) return static_cast<T*>(p);
+        throw std::bad_alloc();
+    }
+    void deallocate(T* p, std::size_t) noexcept { std::free(p); }
+    /// Made without a value: calloc has zeroed it already.
+    template <class U>
+    void construct(U*) noexcept {}
+    template <class U, class... Args>
+    void construct(U* p, Args&&... args) {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+    template <class U>
+    bool operator==(const ZeroedAllocator<U>&) const noexcept {
+        return true;
+    }
+};
 
 /// A line of text as it was drawn into an image: enough to draw it again at
 /// a larger size over the pixels it covered, so that an enlarged copy of the
@@ -149,7 +181,7 @@ private:
     int height_ = 0;
     bool platformBacked_ = false;
     Rect clip_ = Rect::empty();
-    std::vector<std::uint8_t> pixels_;
+    std::vector<std::uint8_t, ZeroedAllocator<std::uint8_t>> pixels_;
     std::vector<TextRun> runs_;
 };
 
