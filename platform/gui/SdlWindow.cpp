@@ -137,7 +137,12 @@ void SdlWindow::setBounds(int x, int y, int clientWidth, int clientHeight) {
         height_ = clientHeight;
         createTexture();
     }
-    SDL_SetWindowSize(window_, scale.toScreen(width_), scale.toScreen(height_));
+    // SDL drops the window's surface on any size request, even for the size
+    // it has: a new shared image with the display would be made for nothing.
+    int shownWidth = 0, shownHeight = 0;
+    SDL_GetWindowSize(window_, &shownWidth, &shownHeight);
+    if (shownWidth != scale.toScreen(width_) || shownHeight != scale.toScreen(height_))
+        SDL_SetWindowSize(window_, scale.toScreen(width_), scale.toScreen(height_));
     SDL_SetWindowPosition(window_, scale.toScreen(x), scale.toScreen(y));
 }
 
