@@ -2,7 +2,10 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 
 #include "platform/gui/SdlWindowSystem.h"
 
@@ -48,6 +51,11 @@ void SdlWindow::createTexture() {
     // only narrows that to a fractional scale.
     const double f = system_.scale().factor();
     hiFactor_ = f > 1.0 ? static_cast<int>(std::ceil(f - 1e-9)) : 1;
+    // At 1x without a renderer the window's own surface keeps what it shows.
+    if (direct()) {
+        shown_.release();
+        return;
+    }
     shown_.create(width_ * hiFactor_, height_ * hiFactor_);
     if (!renderer_) return;
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, f == hiFactor_ ? "nearest" : "linear");
@@ -56,6 +64,10 @@ void SdlWindow::createTexture() {
 }
 
 void SdlWindow::copyFromImage(const Limage& image, const Rect& clip, int dx, int dy) {
+    if (direct()) {
+        copyToSurface(image, clip, dx, dy);
+        return;
+    }
     if (!shown_.isValid()) return;
     const int f = hiFactor_;
     const Rect r = clip.intersected({0, 0, width_ - 1, height_ - 1});
@@ -80,6 +92,22 @@ void SdlWindow::copyFromImage(const Limage& image, const Rect& clip, int dx, int
     repaint();
 }
 
+void SdlWindow::copyToSurface(const Limage& image, const Rect& clip, int dx, int dy) {
+    SDL_Surface* surface = window_ ? SDL_GetWindowSurface(window_) : nullptr;
+    if (!surface) return;
+    const Rect r = clip.intersected({0, 0, std::min(width_, surface->w) - 1, std::min(height_, surface->h) - 1});
+    if (r.isEmpty()) return;
+    if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+    auto* target = static_cast<std::uint8_t*>(surface->pixels) + static_cast<std::size_t>(r.top) * surface->pitch +
+                   r.left * surface->format->BytesPerPixel;
+    SDL_ConvertPixels(r.width(), r.height(), SDL_PIXELFORMAT_RGB24, image.row(r.top - dy) + (r.left - dx) * 3,
+                      image.width() * 3, surface->format->format, target, surface->pitch);
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    if (!visible_) return;
+    const SDL_Rect rect{r.left, r.top, r.width(), r.height()};
+    SDL_UpdateWindowSurfaceRects(window_, &rect, 1);
+}
+
 void SdlWindow::present(const Rect& area) {
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     if (!surface || !shown_.isValid()) return;
@@ -98,6 +126,10 @@ void SdlWindow::present(const Rect& area) {
 
 void SdlWindow::repaint() {
     if (!visible_) return;
+    if (direct()) {
+        SDL_UpdateWindowSurface(window_);
+        return;
+    }
     if (!renderer_) {
         present(shown_.bounds());
         return;

@@ -61,6 +61,10 @@ public:
 
 private:
     void createTexture();
+    /// Whether images go straight to the window's surface, which keeps them
+    /// (1x, no renderer); otherwise `shown_` keeps the enlarged copy.
+    bool direct() const { return !renderer_ && hiFactor_ == 1; }
+    void copyToSurface(const Limage& image, const Rect& clip, int dx, int dy);
     /// Copies a rectangle of the shown image to the window's surface and
     /// sends only that rectangle to the display (no renderer in use).
     void present(const Rect& area);
@@ -71,7 +75,7 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
-    Limage shown_;  ///< what the window shows, enlarged by `hiFactor_`
+    Limage shown_;  ///< what the window shows, enlarged by `hiFactor_` (unused when direct)
     int hiFactor_ = 1;
     unsigned id_ = 0;
     int width_;
