@@ -60,7 +60,9 @@ void BandAccompaniment::renderStep(const RenderFlags& flags, const TransportReco
 
 void BandAccompaniment::processAll(double position) {
     position_ = position;
-    ::processAll(instruments_);
+    // The band is the context of its instruments: each would ask it for this
+    // very position, one call per instrument on every eighth of a step.
+    processAllAt(instruments_, position_);
 }
 
 void BandAccompaniment::setEventTime(std::optional<MidiTime> time) { midi_.setEventTime(time); }

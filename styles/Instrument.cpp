@@ -221,6 +221,11 @@ void processAll(Llist<Instrument>& instruments) {
     for (Instrument& instrument : instruments) instrument.applyPedal();
 }
 
+void processAllAt(Llist<Instrument>& instruments, double position) {
+    for (Instrument& instrument : instruments) instrument.processAt(position);
+    for (Instrument& instrument : instruments) instrument.applyPedal();
+}
+
 void stopAllInstruments(Llist<Instrument>& instruments, bool onlyIfAudible) {
     for (Instrument& instrument : instruments) instrument.stopAll(onlyIfAudible);
 }

@@ -85,6 +85,12 @@ public:
         const double p = position();
         if (p >= nextDue_) processDue(p);
     }
+    /// As `process`, at `position`: for a caller that knows what the
+    /// instrument's context would answer (the band its instruments ask).
+    void processAt(double position) {
+        if (volume_ > 0 && nextDue_ != std::numeric_limits<double>::infinity() && position >= nextDue_)
+            processDue(position);
+    }
 
     /// The last volume sent, limited to 0..127 (0 before any was sent).
     int volume() const;
@@ -132,6 +138,9 @@ private:
 /// Process for every instrument in index order, then Apply-pedal for every
 /// instrument, so the pedal goes down after all notes of the same pass.
 void processAll(Llist<Instrument>& instruments);
+/// As `processAll`, at `position`, which must be what every instrument's
+/// context gives (the band's own instruments).
+void processAllAt(Llist<Instrument>& instruments, double position);
 
 /// Stop-all for every instrument.
 void stopAllInstruments(Llist<Instrument>& instruments, bool onlyIfAudible);
