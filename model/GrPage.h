@@ -202,7 +202,8 @@ private:
     mutable int totalLength_ = 0;
     mutable int extent_ = 0;
     mutable int barCount_ = 1;
-    EditMark editMark_;
+    // Never read: it counts through its assignment.
+    [[maybe_unused]] EditMark editMark_;
 
     static inline std::atomic<std::uint64_t> lengthEdits_{0};
 };
