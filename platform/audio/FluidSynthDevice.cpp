@@ -15,18 +15,19 @@
 
 namespace {
 
-// FluidSynth's output gain. A full General MIDI mix (seven parts at full
-// volume and velocity) stays below full scale with it; see the device test.
-constexpr double kGain = 0.15;
 // FluidSynth starts a note only at the start of one of its 64-frame blocks.
 // At twice the usual rate a block lasts 0.73 ms, so a note lands that much
 // closer to its moment (the sound is the same; the synthesis costs twice the
 // processor time). The audio period stays 128 frames, 1.45 ms.
 constexpr double kSampleRate = 88200.0;
+
+#if GL_HAVE_FLUIDSYNTH
+// FluidSynth's output gain. A full General MIDI mix (seven parts at full
+// volume and velocity) stays below full scale with it; see the device test.
+constexpr double kGain = 0.15;
 constexpr int kPeriodFrames = 128;
 constexpr int kResetStatus = 0xFF;
 
-#if GL_HAVE_FLUIDSYNTH
 std::int64_t monotonicNow() {
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
