@@ -14,9 +14,9 @@ class RtMidiOut {};
 
 namespace {
 
-constexpr const char* kClientName = "Grooveloom";
-
 #if GL_HAVE_RTMIDI
+
+constexpr const char* kClientName = "Grooveloom";
 
 void ignoreRtMidiError(RtMidiError::Type, const std::string&, void*) {}
 
