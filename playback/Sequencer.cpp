@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "model/GrAPoint.h"
 #include "model/GrChord.h"
@@ -36,7 +37,7 @@ RangeCheck Sequencer::playingRange(const TransportRecord& transport, bool pageHo
         core_.relocated = false;
         loopEnd = song;
     }
-    const int head = absoluteStep(core_, transport);
+    const int head = pageStart + transport.pageStep;
     RangeCheck check;
     if (song != core_.lastSongLength) {
         check.songLengthChanged = true;
@@ -92,14 +93,16 @@ void Sequencer::renderStep(const TransportRecord& transport) {
 }
 
 void Sequencer::checkChord(RenderFlags& flags, int pageStep) {
-    GrChord candidate;
+    // The chord in force, referred to rather than copied: a chord is a whole
+    // text object, and this runs on every chord-grid step.
+    const GrChord* candidate = nullptr;
     const GrPage& page = core_.pageOfSlot(core_.playingSlot);
     if (page.chordCount() == 0) {
         // A page without chords plays on the last chord of the pages before it.
         for (int slot = core_.playingSlot - 1; slot >= 0; --slot) {
             const GrPage& earlier = core_.pageOfSlot(slot);
             if (earlier.chordCount() > 0) {
-                candidate = earlier.chordRef(earlier.chordCount() - 1);
+                candidate = &earlier.chordRef(earlier.chordCount() - 1);
                 break;
             }
         }
@@ -117,10 +120,12 @@ void Sequencer::checkChord(RenderFlags& flags, int pageStep) {
         }
         core_.playingChordIndex = inForce;
         chordStartStep_ = inForceStart * core_.stepsPerBar() / GrPage::ticksPerBar;
-        candidate = page.chordRef(inForce);
+        candidate = &page.chordRef(inForce);
     }
-    flags.chordChanged = !GrChord::sameChord(candidate, core_.currentChord);
-    core_.currentChord = candidate;
+    std::optional<GrChord> none;
+    if (!candidate) candidate = &none.emplace();
+    flags.chordChanged = !GrChord::sameChord(*candidate, core_.currentChord);
+    core_.currentChord = *candidate;
 }
 
 void Sequencer::checkPoint(RenderFlags& flags, int pageStep) {
@@ -189,7 +194,7 @@ void Sequencer::computeFade(const TransportRecord& transport, bool forced) {
     const int length = fadeLength();
     double x = 0.0;
     if (band_.capturing()) {
-        x = std::fmod(transport.position, 1.0) + absoluteStep(core_, transport);
+        x = stepFraction(transport.position) + absoluteStep(core_, transport);
     } else {
         const double stepSeconds = 60.0 / (core_.tempo() * core_.stepsPerBeat());
         const double f = std::clamp(core_.fadeClockSeconds(clock_) / stepSeconds, 0.0, 1.0);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <optional>
 
 #include "playback/Accompaniment.h"
@@ -49,6 +50,11 @@ struct StepMove {
 /// record in force and the fade-out, and lets the renderers play the step.
 /// It never moves the play head itself; the transport (`StepControl::step`)
 /// asks it and applies the answers.
+/// The fractional part of a running step count, as fmod(position, 1.0)
+/// gives it (the subtraction is exact) without the library call: the
+/// transport asks on every step.
+inline double stepFraction(double position) { return position - std::trunc(position); }
+
 class Sequencer {
 public:
     /// Every reference must outlive the sequencer; `activePoint` is the

@@ -50,7 +50,7 @@ int StepControl::precountVelocity(int sound) { return precountSounds[clampSound(
 
 int StepControl::absolutePosition() const { return core_.slotStart(core_.playingSlot) + record_.pageStep; }
 
-double StepControl::fractionalPosition() const { return std::fmod(record_.position, 1.0) + absolutePosition(); }
+double StepControl::fractionalPosition() const { return stepFraction(record_.position) + absolutePosition(); }
 
 int StepControl::elapsedMs() const {
     // The stopwatch's start lives in the record so that undo can copy it.
@@ -108,15 +108,18 @@ void StepControl::locate(int step, bool start) {
     visualizer_.clear();
 }
 
-bool StepControl::clock() {
-    if (band_.capturing()) {
-        const int captureTime = band_.advanceCaptureTime();
-        record_.position += 0.125;
-        if (captureTime % 8 != 0) return false;
-        ++record_.pageStep;
-        ++record_.styleStep;
-        return true;
-    }
+bool StepControl::clock() { return band_.capturing() ? captureClock() : liveClock(); }
+
+bool StepControl::captureClock() {
+    const int captureTime = band_.advanceCaptureTime();
+    record_.position += 0.125;
+    if (captureTime % 8 != 0) return false;
+    ++record_.pageStep;
+    ++record_.styleStep;
+    return true;
+}
+
+bool StepControl::liveClock() {
     if (!record_.running) return false;
     const int now = elapsedMs();
     int delta = now - record_.lastReading;
@@ -193,22 +196,24 @@ MidiTime StepControl::eventTime(bool stepFired) const {
 }
 
 void StepControl::step(bool pageHold, bool force) {
-    const bool fired = !force && clock();
+    // Asked once a pass: an export runs this on every eighth of a step.
+    const bool capturing = band_.capturing();
+    const bool fired = !force && (capturing ? captureClock() : liveClock());
     const bool due = force || fired;
     // What a playing pass sends belongs to the moment its step fell due (or
     // to this reading); the built-in synthesizer plays it then, a fixed
     // latency later. Whatever is sent outside a pass (a stop, the chord
     // audition) goes at once.
-    const bool timed = record_.running && !band_.capturing();
+    const bool timed = record_.running && !capturing;
     if (timed) band_.setEventTime(eventTime(due));
-    stepSounds(pageHold, due);
+    stepSounds(pageHold, due, capturing);
     if (timed) band_.setEventTime(std::nullopt);
 }
 
-void StepControl::stepSounds(bool pageHold, bool due) {
+void StepControl::stepSounds(bool pageHold, bool due, bool capturing) {
     if (record_.running) sequencer_.computeFade(record_, false);
     if (due) {
-        if (!band_.capturing()) core_.restartFadeClock(*clock_);
+        if (!capturing) core_.restartFadeClock(*clock_);
         const RangeCheck check = sequencer_.playingRange(record_, pageHold);
         if (check.relocateTo) {
             locate(*check.relocateTo, false);

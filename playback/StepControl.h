@@ -161,7 +161,11 @@ private:
     void endPrecount();
     void stopIfRunning();
     /// The step's work once the clock has answered.
-    void stepSounds(bool pageHold, bool due);
+    void stepSounds(bool pageHold, bool due, bool capturing);
+    // The two halves of `clock`: an export counts eighths of a step, live
+    // playback reads the stopwatch.
+    bool captureClock();
+    bool liveClock();
     /// Moves the play head as the sequencer decided at the end of a step.
     void apply(const StepMove& move);
     /// The style step that goes with the play position.

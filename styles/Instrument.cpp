@@ -222,7 +222,14 @@ void processAll(Llist<Instrument>& instruments) {
 }
 
 void processAllAt(Llist<Instrument>& instruments, double position) {
-    for (Instrument& instrument : instruments) instrument.processAt(position);
+    // The pedal is asked for on few steps, so the second walk is skipped
+    // when no instrument asked (a tick's note work never asks).
+    bool pedal = false;
+    for (Instrument& instrument : instruments) {
+        instrument.processAt(position);
+        pedal = pedal || instrument.pedalRequest;
+    }
+    if (!pedal) return;
     for (Instrument& instrument : instruments) instrument.applyPedal();
 }
 

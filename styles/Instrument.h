@@ -88,8 +88,8 @@ public:
     /// As `process`, at `position`: for a caller that knows what the
     /// instrument's context would answer (the band its instruments ask).
     void processAt(double position) {
-        if (volume_ > 0 && nextDue_ != std::numeric_limits<double>::infinity() && position >= nextDue_)
-            processDue(position);
+        // With nothing scheduled the next-due position is infinite.
+        if (position >= nextDue_ && volume_ > 0) processDue(position);
     }
 
     /// The last volume sent, limited to 0..127 (0 before any was sent).
