@@ -1,5 +1,7 @@
 #include "styles/Arpeggio.h"
 
+#include <algorithm>
+
 #include "common/RandomSource.h"
 #include "model/GrAPoint.h"
 #include "model/GrCore.h"
@@ -46,11 +48,30 @@ void Arpeggio::reset() {
     track_ = StyleTrack{};
     track_.type = StyleTrack::Bass;
     track_.mode = StyleTrack::On;
+    indexPattern();
 }
 
 void Arpeggio::load(const StyleTrack& track) {
     loaded_ = true;
     track_ = track;
+    indexPattern();
+}
+
+void Arpeggio::indexPattern() {
+    const StyleArp& arp = track_.arp;
+    const int length = std::max(arp.length, 0);
+    stepStart_.assign(static_cast<std::size_t>(length) + 1, 0);
+    // A count per step, then the starts, then the notes in pattern order.
+    // Notes off the pattern's steps are never played on a step, so they are left out.
+    for (const StyleNote& note : arp.notes)
+        if (note.pos >= 0 && note.pos < length) ++stepStart_[static_cast<std::size_t>(note.pos) + 1];
+    for (int step = 0; step < length; ++step)
+        stepStart_[static_cast<std::size_t>(step) + 1] += stepStart_[static_cast<std::size_t>(step)];
+    byStep_.resize(static_cast<std::size_t>(stepStart_.back()));
+    std::vector<int> next(stepStart_.begin(), stepStart_.end() - 1);
+    for (const StyleNote& note : arp.notes)
+        if (note.pos >= 0 && note.pos < length)
+            byStep_[static_cast<std::size_t>(next[static_cast<std::size_t>(note.pos)]++)] = note;
 }
 
 void Arpeggio::rewind() {
@@ -168,22 +189,14 @@ void Arpeggio::collectNormal(const RenderContext& context, int patternStep, int 
     const int trackMode = track_.mode;
 
     if (trackMode == StyleTrack::On || trackMode == StyleTrack::Sus) {
-        for (const StyleNote& note : arp.notes) {
-            if (note.pos == patternStep) notes_.push_back(note);
-        }
+        addStepNotes(patternStep);
     } else if ((trackMode == StyleTrack::Hit && chordStarts) || (trackMode == StyleTrack::Inf && chordChanged)) {
-        for (const StyleNote& note : arp.notes) {
-            if (note.pos == 0) notes_.push_back(note);
-        }
+        addStepNotes(0);
     }
 
     // A sustained part that changes chord on a step without notes still
     // sounds the new chord.
-    if (track_.fillSusNotes && chordChanged && trackMode == StyleTrack::Sus && notes_.empty()) {
-        for (const StyleNote& note : arp.notes) {
-            if (note.pos == 0) notes_.push_back(note);
-        }
-    }
+    if (track_.fillSusNotes && chordChanged && trackMode == StyleTrack::Sus && notes_.empty()) addStepNotes(0);
 
     // A chord start without a root in the low register within half a beat
     // gets the low notes of the pattern's start, so the bass names the chord.
@@ -214,6 +227,13 @@ void Arpeggio::collectNormal(const RenderContext& context, int patternStep, int 
         (trackMode == StyleTrack::On || trackMode == StyleTrack::Sus)) {
         addEmptyChordHit(context, patternStep, chordStarts, lastStepOfChord);
     }
+}
+
+void Arpeggio::addStepNotes(int patternStep) {
+    if (patternStep < 0 || patternStep + 1 >= static_cast<int>(stepStart_.size())) return;
+    const auto first = byStep_.begin() + stepStart_[static_cast<std::size_t>(patternStep)];
+    const auto last = byStep_.begin() + stepStart_[static_cast<std::size_t>(patternStep) + 1];
+    notes_.insert(notes_.end(), first, last);
 }
 
 void Arpeggio::addEmptyChordHit(const RenderContext& context, int patternStep, bool chordStarts, bool lastStepOfChord) {

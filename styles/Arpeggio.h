@@ -79,6 +79,11 @@ private:
     void addEmptyChordHit(const RenderContext& context, int patternStep, bool chordStarts, bool lastStepOfChord);
     void playPitched(const RenderContext& context, Instrument& instrument, int key, int velocity, double length,
                      bool low);
+    // Builds the pattern's notes by step from `track_`; wherever `track_`
+    // changes (it is private, so load and reset only).
+    void indexPattern();
+    // Appends the pattern's notes on `patternStep`, in pattern order.
+    void addStepNotes(int patternStep);
 
     int index_;
     bool loaded_ = false;
@@ -92,4 +97,9 @@ private:
     StyleTrack track_;
     /// The notes of the current step; cleared, never shrunk.
     std::vector<StyleNote> notes_;
+    /// The pattern's notes grouped by step, each group in pattern order:
+    /// step s holds byStep_[stepStart_[s] .. stepStart_[s + 1]). Every step
+    /// would otherwise scan the whole pattern.
+    std::vector<StyleNote> byStep_;
+    std::vector<int> stepStart_;
 };

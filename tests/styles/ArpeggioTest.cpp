@@ -109,6 +109,37 @@ TEST(ArpeggioTest, TrackModesDecideWhenNotesPlay) {
     }
 }
 
+TEST(ArpeggioTest, AStepPlaysItsNotesInPatternOrderAndAReloadedPatternAsEdited) {
+    RenderHarness band;
+    StyleTrack& track =
+        pitchedTrack(band, 2, 2, StyleTrack::On, {note(67, 4), note(60, 0), note(64, 4), note(72, 20), note(62, -1)});
+    band.applyStyle();
+    band.setChord(GrChord{});
+    auto heardOverOnePattern = [&band] {
+        std::vector<Keys> heard;
+        heard.push_back(RenderHarness::keysOf(band.step(true, true), 2));
+        for (int i = 1; i < 16; ++i) heard.push_back(RenderHarness::keysOf(band.step(), 2));
+        return heard;
+    };
+    std::vector<Keys> expected(16);
+    expected[0] = Keys{60};
+    expected[4] = Keys{67, 64};  // notes outside the pattern's steps never play
+    EXPECT_EQ(heardOverOnePattern(), expected);
+
+    // The programmer edits the style's own pattern; the renderer plays its
+    // copy until the style is applied again, and then the edited pattern.
+    track.arp.notes.remove(0);
+    track.arp.notes.add(note(65, 2));
+    track.arp.notes.at(0).pos = 9;  // 60 moves from step 0 to step 9
+    EXPECT_EQ(heardOverOnePattern(), expected);
+    band.applyStyle();
+    expected = std::vector<Keys>(16);
+    expected[2] = Keys{65};
+    expected[4] = Keys{64};
+    expected[9] = Keys{60};
+    EXPECT_EQ(heardOverOnePattern(), expected);
+}
+
 TEST(ArpeggioTest, SusModeFillsAChordChangeOnAnEmptyStep) {
     RenderHarness band;
     pitchedTrack(band, 2, 2, StyleTrack::Sus, {note(60, 0, 16), note(64, 0, 16)});
