@@ -51,10 +51,10 @@ void BandAccompaniment::renderStep(const RenderFlags& flags, const TransportReco
     const RenderContext context{
         transport.styleStep, transport.pageStep, transport.position, activePoint_, core_, style_, voicing_, random_};
     const int count = std::min(static_cast<int>(renderers_.size()), instruments_.count());
-    for (int i = 0; i < count; ++i) {
-        renderers_[static_cast<std::size_t>(i)].renderStep(context, instruments_.at(i), flags.chordChanged,
-                                                           flags.chordStarts, flags.pointStarts, flags.cymbalPoint,
-                                                           flags.lastStepOfChord);
+    auto instrument = instruments_.begin();
+    for (int i = 0; i < count; ++i, ++instrument) {
+        renderers_[static_cast<std::size_t>(i)].renderStep(context, *instrument, flags.chordChanged, flags.chordStarts,
+                                                           flags.pointStarts, flags.cymbalPoint, flags.lastStepOfChord);
     }
 }
 

@@ -211,7 +211,9 @@ void StepControl::step(bool pageHold, bool force) {
 }
 
 void StepControl::stepSounds(bool pageHold, bool due, bool capturing) {
-    if (record_.running) sequencer_.computeFade(record_, false);
+    // Without a fade-out there is nothing to compute (checked here: this
+    // runs on every eighth of a step of an export).
+    if (record_.running && core_.fadeOutMode != 0) sequencer_.computeFade(record_, false);
     if (due) {
         if (!capturing) core_.restartFadeClock(*clock_);
         const RangeCheck check = sequencer_.playingRange(record_, pageHold);
@@ -222,11 +224,14 @@ void StepControl::stepSounds(bool pageHold, bool due, bool capturing) {
         }
         record_.rangeStart = check.range.start;
         record_.rangeEnd = check.range.end;
-        const double before = fractionalPosition();
-        apply(sequencer_.endOfStep(record_));
+        const StepMove move = sequencer_.endOfStep(record_);
+        // Only a move can take the play head back; most steps make none.
+        const bool moves = move.wrapTo || move.stop || move.nextPage;
+        const double before = moves ? fractionalPosition() : 0.0;
+        apply(move);
         if (!record_.running) return;
         // After a wrap the fade level recovers at once.
-        if (fractionalPosition() < before) sequencer_.computeFade(record_, false);
+        if (moves && fractionalPosition() < before) sequencer_.computeFade(record_, false);
         sequencer_.renderStep(record_);
     }
     band_.processAll(record_.position);

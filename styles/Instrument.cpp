@@ -133,21 +133,23 @@ void Instrument::processDue(double p) {
     // before its own note-on.
     std::array<int, keyCount>& sounding = sounding_;
     const int count = notes.count();
+    // The notes are walked by pointer: this runs on every tick a note starts or ends.
+    InstrumentNote* const all = count > 0 ? &*notes.begin() : nullptr;
     for (int i = 0; i < count; ++i) {
-        const InstrumentNote& note = notes.get(i);
+        const InstrumentNote& note = all[i];
         if (note.started && validKey(note.key)) sounding[static_cast<std::size_t>(note.key)] = i;
     }
-    std::vector<bool>& dropped = droppedScratch_;
-    dropped.assign(static_cast<std::size_t>(count), false);
+    std::vector<unsigned char>& dropped = droppedScratch_;
+    dropped.assign(static_cast<std::size_t>(count), 0);
     for (int i = 0; i < count; ++i) {
         if (dropped[static_cast<std::size_t>(i)]) continue;
-        InstrumentNote& note = notes.at(i);
+        InstrumentNote& note = all[i];
         if (!note.started && p >= note.start) {
             if (validKey(note.key)) {
                 int& older = sounding[static_cast<std::size_t>(note.key)];
                 if (older >= 0) {
                     noteOff(note.key);
-                    dropped[static_cast<std::size_t>(older)] = true;
+                    dropped[static_cast<std::size_t>(older)] = 1;
                 }
                 older = i;
             }
@@ -158,22 +160,29 @@ void Instrument::processDue(double p) {
         if (note.started && note.end != -1.0 && p >= note.end) {
             noteOff(note.key);
             if (pedalDown && !pedalHolds(note.key)) pedalNotes.add(note);
-            dropped[static_cast<std::size_t>(i)] = true;
+            dropped[static_cast<std::size_t>(i)] = 1;
             if (validKey(note.key) && sounding[static_cast<std::size_t>(note.key)] == i)
                 sounding[static_cast<std::size_t>(note.key)] = -1;
         }
     }
-    // Back to "no note" for the next tick: only the keys of these notes were set.
-    for (const InstrumentNote& note : notes)
-        if (validKey(note.key)) sounding[static_cast<std::size_t>(note.key)] = -1;
+    // Back to "no note" for the next tick (only the keys of these notes were
+    // set), the kept notes moved up, and the next due position found, in one pass.
     int kept = 0;
+    double nextDue = std::numeric_limits<double>::infinity();
     for (int i = 0; i < count; ++i) {
+        const InstrumentNote& note = all[i];
+        if (validKey(note.key)) sounding[static_cast<std::size_t>(note.key)] = -1;
         if (dropped[static_cast<std::size_t>(i)]) continue;
-        if (kept != i) notes.at(kept) = notes.get(i);
+        if (!note.started) {
+            nextDue = std::min(nextDue, note.start);
+        } else if (note.end != -1.0) {
+            nextDue = std::min(nextDue, note.end);
+        }
+        if (kept != i) all[kept] = note;
         ++kept;
     }
     while (notes.count() > kept) notes.remove(notes.top());
-    findNextDue();
+    nextDue_ = nextDue;
 }
 
 void Instrument::findNextDue() {

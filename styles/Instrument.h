@@ -125,7 +125,7 @@ private:
     InstrumentContext* context_ = nullptr;
     // No note starts or ends before this position: most ticks stop there.
     double nextDue_ = std::numeric_limits<double>::infinity();
-    std::vector<bool> droppedScratch_;
+    std::vector<unsigned char> droppedScratch_;
     // The started note of each key during a tick; -1 for none between ticks.
     static constexpr int keyCount = 128;
     std::array<int, keyCount> sounding_ = [] {
