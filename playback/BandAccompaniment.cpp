@@ -60,9 +60,13 @@ void BandAccompaniment::renderStep(const RenderFlags& flags, const TransportReco
 
 void BandAccompaniment::processAll(double position) {
     position_ = position;
+    if (midi_.capturing && position < quietUntil_) return;
     // The band is the context of its instruments: each would ask it for this
     // very position, one call per instrument on every eighth of a step.
-    processAllAt(instruments_, position_);
+    const double nextDue = processAllAt(instruments_, position_);
+    // Live playback keeps no bound: its passes are few, and any part of the
+    // program may reach an instrument between them.
+    quietUntil_ = midi_.capturing ? nextDue : -std::numeric_limits<double>::infinity();
 }
 
 void BandAccompaniment::setEventTime(std::optional<MidiTime> time) { midi_.setEventTime(time); }

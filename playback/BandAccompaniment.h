@@ -1,5 +1,6 @@
 #pragma once
 
+#include <limits>
 #include <vector>
 
 #include "common/Llist.h"
@@ -45,6 +46,7 @@ public:
     const GrSessionMix& sessionMix() const override;
     int soloTrack() const override { return solo; }
     void noteStruck(int key, bool noteLow, bool instrumentLow) override;
+    void noteScheduled() override { quietUntil_ = -std::numeric_limits<double>::infinity(); }
 
     bool holdsKey(int key, bool split, bool bassSide) const override;
 
@@ -64,4 +66,8 @@ private:
     RandomSource& random_;
     NoteVisualizer& visualizer_;
     double position_ = 0.0;
+    // While an export runs: no instrument has work before this position
+    // (they say when a note is scheduled or the pedal asked for), so the
+    // eighths between are not walked at all.
+    double quietUntil_ = -std::numeric_limits<double>::infinity();
 };

@@ -97,6 +97,7 @@ bool Instrument::playNote(int key, int velocity, double length, bool low) {
     note.low = low;
     notes.add(note);
     nextDue_ = std::min(nextDue_, note.start);
+    if (context_) context_->noteScheduled();
     return true;
 }
 
@@ -122,7 +123,9 @@ void Instrument::endEveryNote() {
 }
 
 void Instrument::requestPedal() {
-    if (volume() != 0) pedalRequest = true;
+    if (volume() == 0) return;
+    pedalRequest = true;
+    if (context_) context_->noteScheduled();
 }
 
 void Instrument::processDue(double p) {
@@ -230,16 +233,20 @@ void processAll(Llist<Instrument>& instruments) {
     for (Instrument& instrument : instruments) instrument.applyPedal();
 }
 
-void processAllAt(Llist<Instrument>& instruments, double position) {
+double processAllAt(Llist<Instrument>& instruments, double position) {
     // The pedal is asked for on few steps, so the second walk is skipped
     // when no instrument asked (a tick's note work never asks).
     bool pedal = false;
+    double nextDue = std::numeric_limits<double>::infinity();
     for (Instrument& instrument : instruments) {
         instrument.processAt(position);
         pedal = pedal || instrument.pedalRequest;
+        nextDue = std::min(nextDue, instrument.nextDue());
     }
-    if (!pedal) return;
-    for (Instrument& instrument : instruments) instrument.applyPedal();
+    if (pedal) {
+        for (Instrument& instrument : instruments) instrument.applyPedal();
+    }
+    return nextDue;
 }
 
 void stopAllInstruments(Llist<Instrument>& instruments, bool onlyIfAudible) {

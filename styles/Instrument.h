@@ -92,6 +92,9 @@ public:
         if (position >= nextDue_ && volume_ > 0) processDue(position);
     }
 
+    /// No note starts or ends before this position (infinite with none).
+    double nextDue() const { return nextDue_; }
+
     /// The last volume sent, limited to 0..127 (0 before any was sent).
     int volume() const;
     int channel() const { return channel_; }
@@ -139,8 +142,10 @@ private:
 /// instrument, so the pedal goes down after all notes of the same pass.
 void processAll(Llist<Instrument>& instruments);
 /// As `processAll`, at `position`, which must be what every instrument's
-/// context gives (the band's own instruments).
-void processAllAt(Llist<Instrument>& instruments, double position);
+/// context gives (the band's own instruments). Returns the earliest position
+/// at which one of them has work again, unless a note is scheduled or the
+/// pedal asked for before.
+double processAllAt(Llist<Instrument>& instruments, double position);
 
 /// Stop-all for every instrument.
 void stopAllInstruments(Llist<Instrument>& instruments, bool onlyIfAudible);

@@ -27,4 +27,8 @@ public:
         (void)noteLow;
         (void)instrumentLow;
     }
+
+    /// Called whenever an instrument schedules a note or is asked for the
+    /// pedal: its next work may now come sooner than the context knew.
+    virtual void noteScheduled() {}
 };
