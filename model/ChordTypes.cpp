@@ -195,12 +195,14 @@ std::string ChordTypes::sessionNoteName(int pitch, int sharpFlatMode) {
 
 void ChordTypes::invertVoicing(Llist<int>& notes, int steps) {
     if (notes.count() < 3) return;
-    const auto sharesPitchClass = [&notes](int pitch) {
-        for (int note : notes) {
-            if (pitchClassOf(static_cast<long long>(pitch) - note) == 0) return true;
-        }
-        return false;
+    // The pitch classes of the voicing, one bit each. They are taken again on
+    // every step: the note that leaves may take the last of its class along.
+    const auto classesOf = [&notes] {
+        unsigned classes = 0;
+        for (int note : notes) classes |= 1u << pitchClassOf(note);
+        return classes;
     };
+    const auto inClasses = [](unsigned classes, int pitch) { return ((classes >> pitchClassOf(pitch)) & 1u) != 0; };
     // Each step raises (or lowers) the lowest (highest) note by at least one
     // semitone, so beyond 256 steps every note lies outside the MIDI range
     // anyway; the cap keeps a damaged inversion value from stalling playback.
@@ -208,18 +210,20 @@ void ChordTypes::invertVoicing(Llist<int>& notes, int steps) {
     // Each search ends within twelve semitones because every pitch class of
     // the voicing recurs once per octave.
     for (int step = 0; step < steps; ++step) {
+        const unsigned classes = classesOf();
         int pitch = notes.get(notes.top());
         do {
             ++pitch;
-        } while (!sharesPitchClass(pitch));
+        } while (!inClasses(classes, pitch));
         notes.add(pitch);
         notes.remove(0);
     }
     for (int step = 0; step > steps; --step) {
+        const unsigned classes = classesOf();
         int pitch = notes.get(0);
         do {
             --pitch;
-        } while (!sharesPitchClass(pitch));
+        } while (!inClasses(classes, pitch));
         notes.insert(pitch, 0);
         notes.remove(notes.top());
     }

@@ -198,7 +198,19 @@ MidiTime StepControl::eventTime(bool stepFired) const {
 void StepControl::step(bool pageHold, bool force) {
     // Asked once a pass: an export runs this on every eighth of a step.
     const bool capturing = band_.capturing();
-    const bool fired = !force && (capturing ? captureClock() : liveClock());
+    bool fired = false;
+    if (!force && capturing) {
+        fired = captureClock();
+        if (!fired) {
+            // Seven of every eight passes of an export fall between steps:
+            // only the fade and the instruments' due notes, straight away.
+            if (record_.running && core_.fadeOutMode != 0) sequencer_.computeFade(record_, false);
+            band_.processAll(record_.position);
+            return;
+        }
+    } else if (!force) {
+        fired = liveClock();
+    }
     const bool due = force || fired;
     // What a playing pass sends belongs to the moment its step fell due (or
     // to this reading); the built-in synthesizer plays it then, a fixed

@@ -20,13 +20,13 @@ Llist<int> ChordVoicing::extend(const Llist<int>& source) {
     Llist<int> result;
     result.copy(source);
     if (result.empty()) return result;
+    // Each added note shares a pitch class with the source, so the classes
+    // to look for stay those of the source: one bit each.
+    unsigned classes = 0;
+    for (int note : result) classes |= 1u << pitchClassOf(note);
     while (result.count() < extendedSize) {
         int candidate = highest(result) + 1;
-        for (;; ++candidate) {
-            bool sameClass = false;
-            for (int note : result) sameClass = sameClass || pitchClassOf(note - candidate) == 0;
-            if (sameClass) break;
-        }
+        while (((classes >> pitchClassOf(candidate)) & 1u) == 0) ++candidate;
         result.add(candidate);
     }
     return result;

@@ -455,32 +455,29 @@ bool blockLineViews(std::string_view text, std::string_view tag, std::vector<std
     // The same line breaks as splitLines, and the same rule for the block as
     // findBlock: the last opening line before the first closing line after it.
     // (The trailing control lines that reading drops were cut off above.)
+    // One pass: the lines after each opening line are gathered, and gathered
+    // afresh after a later one.
     const std::string open = openingLine(tag);
     const std::string close = closingLine(tag);
-    std::size_t blockStart = std::string_view::npos;
+    bool inBlock = false;
     LineBreaks breaks(text);
     std::size_t start = 0;
     while (start < text.size()) {
         auto pos = breaks.from(start);
         if (pos == std::string_view::npos) pos = text.size();
         const std::string_view line = text.substr(start, pos - start);
-        if (blockStart != std::string_view::npos && line == close) {
-            lines.reserve(64);
-            std::size_t from = blockStart;
-            LineBreaks blockBreaks(text);
-            while (from < start) {
-                auto end = blockBreaks.from(from);
-                if (end == std::string_view::npos || end > start) end = start;
-                lines.push_back(text.substr(from, end - from));
-                if (end + 1 < text.size() && text[end] == '\r' && text[end + 1] == '\n') ++end;
-                from = end + 1;
-            }
-            return true;
+        if (inBlock && line == close) return true;
+        if (line == open) {
+            if (!inBlock) lines.reserve(64);
+            lines.clear();
+            inBlock = true;
+        } else if (inBlock) {
+            lines.push_back(line);
         }
         if (pos + 1 < text.size() && text[pos] == '\r' && text[pos + 1] == '\n') ++pos;
-        if (line == open) blockStart = pos + 1;
         start = pos + 1;
     }
+    lines.clear();
     return false;
 }
 

@@ -535,6 +535,8 @@ TEST(StyleFileTest, TheHeaderReadAcceptsAndReadsWhatTheFullReadDoes) {
         {"no closing line", root + "\nname=x\n" + track},
         {"closing line inside a value", root + "\nname=" + end + "\n"},
         {"a later opening line starts the block", root + "\nname=first\n" + root + "\nbpm=90\n" + end + "\n"},
+        {"the first complete block counts",
+         root + "\nname=first\n" + end + "\n" + root + "\nname=second\nbpm=90\n" + end + "\n"},
         {"keys in a track come after the header", root + "\n" + track + "name=late\n" + end + "\n"},
         {"a key only inside a track", root + "\n<tracks>\nname=inner\n</tracks>\n" + end + "\n"},
         {"blanks before a key", root + "\n  bpm=80\n" + end + "\n"},
