@@ -134,7 +134,7 @@ bool StepControl::liveClock() {
         record_.position = record_.lastWholeStep;
     }
     record_.lastReading = now;
-    record_.position += stepsFor(delta);
+    record_.position = advanced(record_.position, delta);
     const int whole = static_cast<int>(record_.position);
     if (whole < record_.lastWholeStep + 1) return false;
     record_.lastWholeStep = whole;
@@ -147,18 +147,29 @@ double StepControl::stepsFor(int deltaMs) const {
     return deltaMs * core_.tempo() * core_.stepsPerBeat() * (1.0 / 60000.0);
 }
 
+double StepControl::advanced(double position, int deltaMs) const {
+    // The products are not exact in binary and their sum drifts: a step that
+    // falls due exactly on a millisecond would come out a hair short of its
+    // whole number and fire a millisecond late. Every true position is a
+    // multiple of 1/60000 step (whole tempo and steps a beat), so a sum this
+    // close to a whole number is that number.
+    const double sum = position + stepsFor(deltaMs);
+    const double whole = std::round(sum);
+    return std::abs(sum - whole) < 1e-6 ? whole : sum;
+}
+
 std::optional<std::uint32_t> StepControl::nextStepDue() const {
     if (!record_.running || band_.capturing()) return std::nullopt;
     const double target = record_.lastWholeStep + 1;
     const double perMs = stepsFor(1);
     if (perMs <= 0.0) return std::nullopt;
     // The first whole millisecond after the last reading at which one more
-    // clock call reaches the next whole step, found with the very products the
+    // clock call reaches the next whole step, found with the very sums the
     // clock will compute, so that rounding cannot make the wake-up one
     // millisecond early. The estimate is off by at most one either way.
     int delta = std::max(1, static_cast<int>(std::ceil((target - record_.position) / perMs)));
-    while (delta > 1 && record_.position + stepsFor(delta - 1) >= target) --delta;
-    while (record_.position + stepsFor(delta) < target) ++delta;
+    while (delta > 1 && advanced(record_.position, delta - 1) >= target) --delta;
+    while (advanced(record_.position, delta) < target) ++delta;
     return record_.stopwatchStart + static_cast<std::uint32_t>(record_.lastReading) + static_cast<std::uint32_t>(delta);
 }
 

@@ -152,6 +152,8 @@ private:
     MidiTime eventTime(bool stepFired) const;
     /// Steps the clock adds for `deltaMs` milliseconds at the session tempo.
     double stepsFor(int deltaMs) const;
+    /// The running count `deltaMs` milliseconds on from `position`.
+    double advanced(double position, int deltaMs) const;
     void restartStopwatch();
     /// Runs wait passes until `ms` have passed on `watch`; false when a
     /// precount cancel arrived meanwhile (the mark is then cleared).

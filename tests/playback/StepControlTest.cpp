@@ -67,9 +67,11 @@ TEST_F(StepControlTest, TheNextStepIsDueAtTheReadingWhereTheClockFiresItAndLaten
                 ASSERT_FALSE(rig.transport.clock()) << "step " << k;
                 due = rig.transport.nextStepDue();
             }
+            // The first whole millisecond at or after the step's moment, also
+            // when the moment is a whole millisecond itself.
             const double offset = static_cast<double>(*due - start) - k * stepMs;
             ASSERT_GE(offset, -1e-6) << "step " << k;
-            ASSERT_LT(offset, 1.0 + 1e-6) << "step " << k;
+            ASSERT_LT(offset, 1.0 - 1e-6) << "step " << k;
             rig.clock.set(*due - 1);
             ASSERT_FALSE(rig.transport.clock()) << "step " << k << " one millisecond early";
             rig.clock.set(*due + static_cast<std::uint32_t>(lateness[k % std::size(lateness)]));
