@@ -3,6 +3,11 @@
 # closed hi-hat on every step, device "none", every message traced with its
 # time. Prints how late each step's note-on came after its ideal time (the
 # first note-on plus whole step lengths) and the processor time used.
+# It also splits that lateness: a step goes out at the first whole reading of
+# the millisecond clock at or after its moment, which the trace's times share
+# (they count from the start of a millisecond). What is left after that
+# reading began is the loop's own jitter: waking up, and the pass's work up to
+# the note-on.
 #   bench/step_timing.sh [BUILD_DIR] [SECONDS]
 # BUILD_DIR (or the variable of that name) is the build folder (default build/dev).
 set -euo pipefail
@@ -51,4 +56,15 @@ print(f"step lateness p50: {pick(0.5):.2f} ms")
 print(f"step lateness p99: {pick(0.99):.2f} ms (goal <= 1 ms)")
 print(f"step lateness max: {late[-1]:.2f} ms (goal <= 2 ms)")
 print(f"cpu while playing: {100 * cpu_share:.2f} % of a core (goal <= 2 %)")
+# Step k after the first falls due at the first whole millisecond at or after
+# k step lengths (750/11 ms), counted from the reading the transport started
+# at. No step fires before its reading, and nearly all fire within it, so that
+# start reading is the least of (reading sent - whole milliseconds due).
+steps = [round((t - t0) / step_us) for t in ons[1:]]
+due_ms = [-(-k * 60000 // (220 * 4)) for k in steps]
+start = min(t // 1000 - d for t, d in zip(ons[1:], due_ms))
+jitter = sorted((t - 1000 * (start + d)) / 1000 for t, d in zip(ons[1:], due_ms))
+j = lambda p: jitter[min(len(jitter) - 1, int(p * (len(jitter) - 1) + 0.5))]
+print(f"jitter after the step's millisecond p50 / p99 / max: {j(0.5):.3f} / {j(0.99):.3f} / {jitter[-1]:.3f} ms"
+      f" (first note-on {(t0 - 1000 * start) / 1000:.3f} ms into its millisecond)")
 PY

@@ -11,7 +11,8 @@ std::int64_t steadyMicroseconds() {
 
 TraceMidiOutput::TraceMidiOutput(std::unique_ptr<MidiOutputDevice> inner, std::ostream& trace, MicrosecondClock clock)
     : inner_(std::move(inner)), trace_(trace), clock_(clock ? std::move(clock) : MicrosecondClock(steadyMicroseconds)) {
-    start_ = clock_();
+    const std::int64_t now = clock_();
+    start_ = now - now % 1000;
 }
 
 void TraceMidiOutput::send(int status, int data1, int data2) {

@@ -19,7 +19,9 @@ public:
     using MicrosecondClock = std::function<std::int64_t()>;
 
     /// `trace` must outlive the device. Without a clock the steady clock is
-    /// used; times count from the device's creation.
+    /// used. Times count from the start of the millisecond the device was
+    /// created in, so a time's whole milliseconds step with the program's
+    /// millisecond clock and its remainder is how far into a reading it lies.
     TraceMidiOutput(std::unique_ptr<MidiOutputDevice> inner, std::ostream& trace, MicrosecondClock clock = {});
 
     void send(int status, int data1, int data2) override;
