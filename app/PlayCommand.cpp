@@ -1,6 +1,7 @@
 #include "app/PlayCommand.h"
 
 #include <signal.h>
+#include <sys/resource.h>
 
 #include <cerrno>
 #include <csignal>
@@ -157,6 +158,12 @@ int runPlayCommand(const CommandLine& commandLine, const AppPaths& paths, std::o
 }
 
 int runPlayCommand(const CommandLine& commandLine, const AppPaths& paths, std::ostream& out, std::ostream& err) {
+    // Steps go out on time only when the loop wakes on time: play above normal
+    // priority, as the window program does, where the system allows it (an
+    // ordinary user may not raise it; it then stays as it was). A process
+    // started higher still keeps its priority.
+    constexpr int aboveNormal = -5;
+    if (getpriority(PRIO_PROCESS, 0) > aboveNormal) setpriority(PRIO_PROCESS, 0, aboveNormal);
     PlayEnvironment environment;
     environment.systemDevices = [] { return createSystemMidiDevices(); };
     environment.interrupted = [] { return interruptRequested != 0; };
