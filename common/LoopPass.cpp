@@ -53,8 +53,13 @@ void LoopPass::sleep(bool timedWait, bool stepped) {
     // A step due at the end of the slice is waited for by its reading too: a
     // slice started late in a millisecond would end up to 1 ms past it.
     if (!deadline || untilDue > ms || (untilDue <= 0 && !stepped)) {
-        if (windows_ != nullptr) windows_->sleepMs(ms);
-        else if (sleep_) sleep_(ms);
+        // A slice begun late in a millisecond ends late in the millisecond
+        // before the step's, and the wake-up can come after the step's own
+        // began: a shorter slice leaves the wait for its reading to the next
+        // pass.
+        const int slice = deadline && untilDue == ms + 1 ? ms - 1 : ms;
+        if (windows_ != nullptr) windows_->sleepMs(slice);
+        else if (sleep_) sleep_(slice);
         return;
     }
     // A step already due (the pass ran past it) is served at once.

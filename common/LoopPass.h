@@ -54,7 +54,9 @@ public:
 /// step falls due when that comes no later than the end of the usual slice. It is
 /// an absolute deadline on the program's clock: the time a pass spends
 /// working is not added to it, and lateness does not add up from step to
-/// step, as each deadline comes from the transport's own count.
+/// step, as each deadline comes from the transport's own count. A slice
+/// that could end in the step's millisecond is 1 ms shorter, so that the
+/// step is always waited for by its reading.
 ///
 /// Passes nest: input handed out by one pass may open a modal wait that runs
 /// passes of its own. A step that is already running further up the stack is

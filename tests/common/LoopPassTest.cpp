@@ -140,7 +140,8 @@ TEST(LoopPassTest, APlayingPassSleepsUntilTheNextStepWhenThatComesBeforeTheSlice
     const Case cases[] = {
         {"due in 1 ms: until its reading",          1000, 1001, "sleep until 1001 (1)"},
         {"due with the slice: until its reading",   1000, 1002, "sleep until 1002 (2)"},
-        {"due just after the slice: the slice",     1000, 1003, "sleep 2"},
+        {"due 1 ms after the slice: a shorter one", 1000, 1003, "sleep 1"},
+        {"due 2 ms after the slice: the slice",     1000, 1004, "sleep 2"},
         {"due later than the slice: the slice",     1000, 1068, "sleep 2"},
         {"due now: no sleep",                       1000, 1000, nullptr},
         {"already past (a long pass): no sleep",    1000,  997, nullptr},
