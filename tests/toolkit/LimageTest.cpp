@@ -75,13 +75,17 @@ TEST(LimageTest, CreationLimits) {
 
 TEST(LimageTest, AMadeImageIsBlackEvenWhereItsStorageWasDrawnBefore) {
     Limage img;
-    for (const auto& [w, h] : {std::pair{300, 200}, std::pair{300, 200}, std::pair{120, 500}, std::pair{1, 1}}) {
+    // Window-sized images take memory of their own, unlike small ones.
+    for (const auto& [w, h] : {std::pair{300, 200}, std::pair{300, 200}, std::pair{120, 500}, std::pair{1, 1},
+                               std::pair{1004, 604}, std::pair{1004, 604}, std::pair{1500, 900}, std::pair{40, 30}}) {
         SCOPED_TRACE(testing::Message() << w << " x " << h);
         ASSERT_TRUE(img.create(w, h));
         for (int y = 0; y < h; y += 7)
             for (int x = 0; x < w; x += 5) ASSERT_EQ(img.pixel(x, y), 0);
         EXPECT_EQ(img.pixel(w - 1, h - 1), 0);
         img.fill(Colours::make(255, 255, 255));
+        const Limage copy = img;
+        EXPECT_EQ(copy.pixel(w - 1, h - 1), Colours::make(255, 255, 255));
     }
 }
 

@@ -1,12 +1,50 @@
 #include "ui/toolkit/Limage.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 
 #include "ui/toolkit/Colours.h"
 #include "ui/toolkit/WindowSurface.h"
+
+namespace {
+
+constexpr std::size_t largePage = std::size_t{2} << 20;
+// From this size on an image takes pages of its own (a window of a few
+// hundred pixels each way).
+constexpr std::size_t ownPagesFrom = std::size_t{1} << 20;
+
+std::size_t inLargePages(std::size_t bytes) { return (bytes + largePage - 1) & ~(largePage - 1); }
+
+}  // namespace
+
+void* allocateZeroedPixels(std::size_t bytes) {
+    if (bytes < ownPagesFrom) return std::calloc(bytes, 1);
+    // One large page more is mapped, so that a start on a large-page
+    // boundary can be cut out of it; the ends are given back.
+    const std::size_t size = inLargePages(bytes);
+    void* mapped = ::mmap(nullptr, size + largePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED) return nullptr;
+    const auto first = reinterpret_cast<std::uintptr_t>(mapped);
+    const std::uintptr_t start = (first + largePage - 1) & ~(largePage - 1);
+    if (start > first) ::munmap(mapped, start - first);
+    const std::uintptr_t end = start + size, mappedEnd = first + size + largePage;
+    if (mappedEnd > end) ::munmap(reinterpret_cast<void*>(end), mappedEnd - end);
+#ifdef MADV_HUGEPAGE
+    ::madvise(reinterpret_cast<void*>(start), size, MADV_HUGEPAGE);
+#endif
+    return reinterpret_cast<void*>(start);
+}
+
+void releaseZeroedPixels(void* p, std::size_t bytes) noexcept {
+    if (!p) return;
+    if (bytes < ownPagesFrom) std::free(p);
+    else ::munmap(p, inLargePages(bytes));
+}
 
 bool Limage::create(int width, int height, bool platformBacked) {
     release();

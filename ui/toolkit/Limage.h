@@ -14,10 +14,18 @@
 
 class WindowSurface;
 
-/// Pixel storage that comes zeroed from calloc and is not written again when
-/// made: large images get fresh pages from the system, which are only
-/// touched where the image is drawn. Start-up makes several window-sized
-/// images that are not drawn until their window opens.
+/// Zeroed memory for pixels: calloc for small images; large ones get whole
+/// 2 MB pages of their own, which the kernel may back by huge pages. The
+/// first touch of a 4 KB page costs a fault (tens of microseconds in some
+/// virtual machines), so a window-sized image drawn for the first time
+/// would otherwise spend several milliseconds in the kernel.
+void* allocateZeroedPixels(std::size_t bytes);
+void releaseZeroedPixels(void* p, std::size_t bytes) noexcept;
+
+/// Pixel storage that comes zeroed from the system and is not written again
+/// when made: large images get fresh pages, which are only touched where the
+/// image is drawn. Start-up makes several window-sized images that are not
+/// drawn until their window opens.
 template <class T>
 struct ZeroedAllocator {
     using value_type = T;
@@ -25,11 +33,11 @@ struct ZeroedAllocator {
     template <class U>
     ZeroedAllocator(const ZeroedAllocator<U>&) noexcept {}
     T* allocate(std::size_t n) {
-        if (void* p = std::calloc(n, sizeof(T))) return static_cast<T*>(p);
+        if (void* p = allocateZeroedPixels(n * sizeof(T))) return static_cast<T*>(p);
         throw std::bad_alloc();
     }
-    void deallocate(T* p, std::size_t) noexcept { std::free(p); }
-    /// Made without a value: calloc has zeroed it already.
+    void deallocate(T* p, std::size_t n) noexcept { releaseZeroedPixels(p, n * sizeof(T)); }
+    /// Made without a value: the memory is zeroed already.
     template <class U>
     void construct(U*) noexcept {}
     template <class U, class... Args>
