@@ -11,29 +11,43 @@
 
 SdlWindow::SdlWindow(SdlWindowSystem& system, WindowEventHandler& handler, bool popup, int clientWidth,
                      int clientHeight, const std::string& caption, bool framed)
-    : system_(system), handler_(handler), popup_(popup), width_(clientWidth), height_(clientHeight) {
+    : system_(system),
+      handler_(handler),
+      popup_(popup),
+      framed_(framed),
+      caption_(caption),
+      width_(clientWidth),
+      height_(clientHeight) {
+    // Listed from the start, so that its timers run before it is made.
+    system_.addWindow(this);
+}
+
+bool SdlWindow::realize() {
+    if (window_ || realizeTried_) return window_ != nullptr;
+    realizeTried_ = true;
     // The main window draws its own title strip; tool windows keep the
     // desktop's frame, as the desktop draws it for utility windows.
-    Uint32 flags = SDL_WINDOW_HIDDEN | (framed ? SDL_WINDOW_UTILITY : SDL_WINDOW_BORDERLESS);
-    if (popup) flags |= SDL_WINDOW_ALWAYS_ON_TOP | SDL_WINDOW_POPUP_MENU | SDL_WINDOW_SKIP_TASKBAR;
+    Uint32 flags = SDL_WINDOW_HIDDEN | (framed_ ? SDL_WINDOW_UTILITY : SDL_WINDOW_BORDERLESS);
+    if (popup_) flags |= SDL_WINDOW_ALWAYS_ON_TOP | SDL_WINDOW_POPUP_MENU | SDL_WINDOW_SKIP_TASKBAR;
     const DisplayScale& scale = system_.scale();
-    window_ = SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, scale.toScreen(width_),
-                               scale.toScreen(height_), flags);
-    if (!window_) return;
+    const int x = placed_ ? scale.toScreen(x_) : SDL_WINDOWPOS_CENTERED;
+    const int y = placed_ ? scale.toScreen(y_) : SDL_WINDOWPOS_CENTERED;
+    window_ = SDL_CreateWindow(caption_.c_str(), x, y, scale.toScreen(width_), scale.toScreen(height_), flags);
+    if (!window_) return false;
     // The window only shows finished images. At whole-number scales they go
     // straight to the window's surface, and only the changed rectangle is
     // sent to the display; a fractional scale needs the renderer's
     // smoothing. The software renderer is enough for that; it also starts
     // far faster than an OpenGL context, which on machines without a
     // graphics driver compiles its shaders at start.
-    const double f = system_.scale().factor();
+    const double f = scale.factor();
     if (f != std::ceil(f) || !SDL_GetWindowSurface(window_)) {
         renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
         if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
     }
     id_ = SDL_GetWindowID(window_);
     createTexture();
-    system_.addWindow(this);
+    return true;
 }
 
 SdlWindow::~SdlWindow() {
@@ -64,6 +78,7 @@ void SdlWindow::createTexture() {
 }
 
 void SdlWindow::copyFromImage(const Limage& image, const Rect& clip, int dx, int dy) {
+    if (!realize()) return;
     if (direct()) {
         copyToSurface(image, clip, dx, dy);
         return;
@@ -141,7 +156,7 @@ void SdlWindow::repaint() {
 }
 
 void SdlWindow::show() {
-    if (!window_) return;
+    if (!realize()) return;
     popupDismissed_ = false;
     activatedAt_ = system_.nextActivation();
     SDL_ShowWindow(window_);
@@ -160,10 +175,16 @@ void SdlWindow::hide() {
 }
 
 void SdlWindow::setBounds(int x, int y, int clientWidth, int clientHeight) {
-    if (!window_) return;
-    const DisplayScale& scale = system_.scale();
     x_ = x;
     y_ = y;
+    placed_ = true;
+    if (!window_) {
+        // Made at this place and size when it is needed.
+        width_ = clientWidth;
+        height_ = clientHeight;
+        return;
+    }
+    const DisplayScale& scale = system_.scale();
     if (clientWidth != width_ || clientHeight != height_) {
         width_ = clientWidth;
         height_ = clientHeight;
@@ -208,6 +229,7 @@ void SdlWindow::activate() {
 }
 
 void SdlWindow::setCaption(const std::string& caption) {
+    caption_ = caption;
     if (window_) SDL_SetWindowTitle(window_, caption.c_str());
 }
 

@@ -12,6 +12,10 @@ class SdlWindowSystem;
 
 /// One SDL window showing a composed image, enlarged by the display scale.
 /// It keeps a copy of what it shows, so exposures repaint without the owner.
+///
+/// The SDL window itself is made when it is first given an image or shown,
+/// at the place and size asked for by then: the program makes its menu and
+/// dialog windows at start, and most of them never open in a session.
 class SdlWindow final : public PlatformWindow {
 public:
     SdlWindow(SdlWindowSystem& system, WindowEventHandler& handler, bool popup, int clientWidth, int clientHeight,
@@ -19,8 +23,6 @@ public:
     ~SdlWindow() override;
     SdlWindow(const SdlWindow&) = delete;
     SdlWindow& operator=(const SdlWindow&) = delete;
-
-    bool ok() const { return window_ != nullptr; }
 
     void copyFromImage(const Limage& image, const Rect& clip, int dx, int dy) override;
     int clientWidth() const override { return width_; }
@@ -60,6 +62,8 @@ public:
     void refreshPosition();
 
 private:
+    /// Makes the SDL window if it is not made yet; false when it cannot be.
+    bool realize();
     void createTexture();
     /// Whether images go straight to the window's surface, which keeps them
     /// (1x, no renderer); otherwise `shown_` keeps the enlarged copy.
@@ -72,6 +76,10 @@ private:
     SdlWindowSystem& system_;
     WindowEventHandler& handler_;
     bool popup_;
+    bool framed_;
+    bool realizeTried_ = false;
+    bool placed_ = false;  ///< a position was asked for
+    std::string caption_;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;

@@ -126,6 +126,7 @@ void SdlWindowSystem::removeWindow(SdlWindow* window) {
 }
 
 SdlWindow* SdlWindowSystem::find(std::uint32_t windowId) const {
+    if (windowId == 0) return nullptr;  // no window, or one not made yet
     for (SdlWindow* w : windows_)
         if (w->id() == windowId) return w;
     return nullptr;

@@ -89,6 +89,28 @@ TEST(SdlWindowSystemTest, WindowsShowImagesAtTheirSizeAndTimersFire) {
     EXPECT_EQ(handler.closes, 1);
 }
 
+TEST(SdlWindowSystemTest, AWindowIsMadeWhenFirstShownWhereAndAsItWasAskedForBefore) {
+    SdlWindowSystem windows(1.0);
+    if (!windows.ok()) GTEST_SKIP() << "no video driver: " << windows.error();
+    Handler handler;
+    auto popup = windows.createPopupWindow(handler);
+    const auto& sdl = static_cast<const SdlWindow&>(*popup);
+    popup->setCaption("Options");
+    popup->setBounds(120, 90, 64, 48);
+    EXPECT_EQ(sdl.id(), 0u) << "nothing is made for a window that has not opened";
+    EXPECT_EQ(popup->x(), 120);
+    EXPECT_EQ(popup->clientWidth(), 64);
+    popup->show();
+    ASSERT_NE(sdl.id(), 0u);
+    SDL_Window* made = SDL_GetWindowFromID(sdl.id());
+    ASSERT_NE(made, nullptr);
+    int x = 0, y = 0, w = 0, h = 0;
+    SDL_GetWindowPosition(made, &x, &y);
+    SDL_GetWindowSize(made, &w, &h);
+    EXPECT_EQ(std::vector<int>({x, y, w, h}), std::vector<int>({120, 90, 64, 48}));
+    EXPECT_STREQ(SDL_GetWindowTitle(made), "Options");
+}
+
 TEST(SdlWindowSystemTest, MoreTimersDueThanOneCallTakesAllFireOnceInTheNextCalls) {
     SdlWindowSystem windows(1.0);
     if (!windows.ok()) GTEST_SKIP() << "no video driver: " << windows.error();
