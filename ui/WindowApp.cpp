@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <optional>
 
 #include "platform/gui/FreeTypeRasterizer.h"
 #include "platform/gui/PosixProcessLauncher.h"
@@ -56,8 +57,12 @@ int runWindowApp(const CommandLine& commandLine, const AppPaths& paths, WindowAp
     setpriority(PRIO_PROCESS, 0, -5);
 
     // The engine comes first, so it outlives the windows that call into it.
-    GrooveloomShellApp app(commandLine, paths, settings.saveSettings, std::move(settings.devices));
-    SdlWindowSystem windows(scale);
+    // It is built while SDL opens the display: it uses no SDL and writes no
+    // environment, and nothing else touches it until the windows are up.
+    std::optional<GrooveloomShellApp> engine;
+    SdlWindowSystem windows(
+        scale, [&] { engine.emplace(commandLine, paths, settings.saveSettings, std::move(settings.devices)); });
+    GrooveloomShellApp& app = *engine;
     if (!windows.ok()) {
         std::cerr << "grooveloom: cannot open a window: " << windows.error() << "\n";
         return 1;

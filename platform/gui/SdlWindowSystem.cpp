@@ -1,13 +1,17 @@
 #include "platform/gui/SdlWindowSystem.h"
 
 #include <SDL.h>
+#include <locale.h>
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <string>
+#include <system_error>
+#include <thread>
 
 #include "common/MillisecondClock.h"
 #include "platform/gui/SdlWindow.h"
@@ -41,9 +45,51 @@ bool sessionBusKnown() {
     return ::stat((std::string(runtime) + "/bus").c_str(), &st) == 0 && S_ISSOCK(st.st_mode);
 }
 
+// Runs `task` on a second thread while `start` runs on this one, and returns
+// what the task threw.
+//
+// SDL sets the whole locale from the environment while it opens the input
+// method, and back again: the task gets a copy of the locale as it is now,
+// so nothing it reads changes meanwhile. The environment is only written
+// before and after; SDL's start reads it but does not write it. Without the
+// locale copy or the thread the two run one after the other.
+std::exception_ptr alongside(const std::function<void()>& task, const std::function<void()>& start) {
+    std::exception_ptr failure;
+    if (!task) {
+        start();
+        return failure;
+    }
+    locale_t own = ::duplocale(LC_GLOBAL_LOCALE);
+    std::thread helper;
+    if (own) {
+        try {
+            helper = std::thread([&] {
+                ::uselocale(own);
+                try {
+                    task();
+                } catch (...) {
+                    failure = std::current_exception();
+                }
+                ::uselocale(LC_GLOBAL_LOCALE);
+            });
+        } catch (const std::system_error&) {}
+    }
+    if (!helper.joinable()) {
+        try {
+            task();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    }
+    start();
+    if (helper.joinable()) helper.join();
+    if (own) ::freelocale(own);
+    return failure;
+}
+
 }  // namespace
 
-SdlWindowSystem::SdlWindowSystem(double scaleSetting) {
+SdlWindowSystem::SdlWindowSystem(double scaleSetting, const std::function<void()>& meanwhile) {
     // Quitting is the program's decision: closing a window asks first.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
@@ -65,8 +111,14 @@ SdlWindowSystem::SdlWindowSystem(double scaleSetting) {
     // environment unchanged.
     const bool noSessionBus = !sessionBusKnown();
     if (noSessionBus) ::setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
-    const int initialized = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    int initialized = -1;
+    const std::exception_ptr failure =
+        alongside(meanwhile, [&] { initialized = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS); });
     if (noSessionBus) ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
+    if (failure) {
+        if (initialized == 0) SDL_Quit();
+        std::rethrow_exception(failure);
+    }
     if (initialized != 0) {
         error_ = SDL_GetError();
         return;

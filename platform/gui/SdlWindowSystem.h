@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,7 +16,13 @@ struct SDL_Cursor;
 class SdlWindowSystem final : public WindowSystem {
 public:
     /// `scaleSetting` 0 picks the display scale from the screen's resolution.
-    explicit SdlWindowSystem(double scaleSetting = 0);
+    /// `meanwhile`, when given, runs on a second thread while SDL opens the
+    /// display and the input method (which takes a good part of the start),
+    /// and has finished when this returns; what it throws is thrown here.
+    /// It must not use SDL or write the environment; it runs with a copy of
+    /// the program's locale of its own, as SDL sets the locale for a moment
+    /// while it opens the input method.
+    explicit SdlWindowSystem(double scaleSetting = 0, const std::function<void()>& meanwhile = {});
     ~SdlWindowSystem() override;
     SdlWindowSystem(const SdlWindowSystem&) = delete;
     SdlWindowSystem& operator=(const SdlWindowSystem&) = delete;

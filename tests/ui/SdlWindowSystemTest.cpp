@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <locale.h>
+
 #include <algorithm>
+#include <clocale>
+#include <stdexcept>
 #include <string>
+#include <thread>
 
 #include "platform/gui/SdlWindow.h"
 #include "ui/toolkit/Colours.h"
@@ -87,6 +92,25 @@ TEST(SdlWindowSystemTest, WindowsShowImagesAtTheirSizeAndTimersFire) {
     SDL_PushEvent(&quit);
     windows.processEvents();
     EXPECT_EQ(handler.closes, 1);
+}
+
+TEST(SdlWindowSystemTest, WorkGivenForTheStartRunsBesideItWithALocaleOfItsOwn) {
+    std::thread::id ranOn;
+    bool ownLocale = false;
+    std::string point;
+    {
+        SdlWindowSystem windows(1.0, [&] {
+            ranOn = std::this_thread::get_id();
+            ownLocale = ::uselocale(nullptr) != LC_GLOBAL_LOCALE;
+            point = std::localeconv()->decimal_point;
+        });
+    }
+    EXPECT_NE(ranOn, std::thread::id{}) << "it ran";
+    EXPECT_NE(ranOn, std::this_thread::get_id());
+    EXPECT_TRUE(ownLocale);
+    EXPECT_EQ(point, std::localeconv()->decimal_point);
+    // What it throws reaches the caller, whether or not a display opened.
+    EXPECT_THROW(SdlWindowSystem(1.0, [] { throw std::runtime_error("damaged"); }), std::runtime_error);
 }
 
 TEST(SdlWindowSystemTest, AWindowIsMadeWhenFirstShownWhereAndAsItWasAskedForBefore) {
