@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <locale.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -43,6 +44,28 @@ bool sessionBusKnown() {
     if (!runtime || !*runtime) return false;
     struct stat st {};
     return ::stat((std::string(runtime) + "/bus").c_str(), &st) == 0 && S_ISSOCK(st.st_mode);
+}
+
+// Opening the input method reads the locale's whole Compose file (thousands
+// of lines; about 10 ms). libX11 keeps what it read in a cache where
+// XCOMPOSECACHE names a folder of the user's, or in ~/.compose-cache when
+// that folder exists, and then opens it in a fraction of a millisecond; it
+// keeps no cache for root. The program's cache folder is offered when the
+// user has chosen neither.
+std::string composeCacheFolder() {
+    if (std::getenv("XCOMPOSECACHE") || ::geteuid() == 0 || ::getuid() != ::geteuid()) return {};
+    const char* home = std::getenv("HOME");
+    const std::string homeFolder = home && *home == '/' ? home : "";
+    struct stat st {};
+    if (!homeFolder.empty() && ::stat((homeFolder + "/.compose-cache").c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+        return {};
+    const char* cache = std::getenv("XDG_CACHE_HOME");
+    const std::string base = cache && *cache == '/' ? cache : homeFolder.empty() ? "" : homeFolder + "/.cache";
+    if (base.empty()) return {};
+    const std::string folder = base + "/grooveloom";
+    ::mkdir(base.c_str(), 0700);
+    ::mkdir(folder.c_str(), 0700);
+    return ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) ? folder : std::string();
 }
 
 // Runs `task` on a second thread while `start` runs on this one, and returns
@@ -111,10 +134,14 @@ SdlWindowSystem::SdlWindowSystem(double scaleSetting, const std::function<void()
     // environment unchanged.
     const bool noSessionBus = !sessionBusKnown();
     if (noSessionBus) ::setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
+    // Likewise the compose cache is offered to SDL's start only.
+    const std::string composeCache = composeCacheFolder();
+    if (!composeCache.empty()) ::setenv("XCOMPOSECACHE", composeCache.c_str(), 1);
     int initialized = -1;
     const std::exception_ptr failure =
         alongside(meanwhile, [&] { initialized = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS); });
     if (noSessionBus) ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
+    if (!composeCache.empty()) ::unsetenv("XCOMPOSECACHE");
     if (failure) {
         if (initialized == 0) SDL_Quit();
         std::rethrow_exception(failure);

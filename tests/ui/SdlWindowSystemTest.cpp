@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <locale.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <clocale>
@@ -111,6 +113,21 @@ TEST(SdlWindowSystemTest, WorkGivenForTheStartRunsBesideItWithALocaleOfItsOwn) {
     EXPECT_EQ(point, std::localeconv()->decimal_point);
     // What it throws reaches the caller, whether or not a display opened.
     EXPECT_THROW(SdlWindowSystem(1.0, [] { throw std::runtime_error("damaged"); }), std::runtime_error);
+}
+
+TEST(SdlWindowSystemTest, TheComposeCacheFolderIsOfferedToTheStartOnlyAndNeverToRoot) {
+    const std::string cache = testing::TempDir() + "compose-cache-" + std::to_string(::getpid());
+    const char* before = std::getenv("XDG_CACHE_HOME");
+    const std::string saved = before ? before : "";
+    ::setenv("XDG_CACHE_HOME", cache.c_str(), 1);
+    ::unsetenv("XCOMPOSECACHE");
+    { SdlWindowSystem windows(1.0); }
+    EXPECT_EQ(std::getenv("XCOMPOSECACHE"), nullptr);
+    struct stat st {};
+    EXPECT_EQ(::stat((cache + "/grooveloom").c_str(), &st) == 0, ::geteuid() != 0)
+        << "libX11 keeps no compose cache for root";
+    if (before) ::setenv("XDG_CACHE_HOME", saved.c_str(), 1);
+    else ::unsetenv("XDG_CACHE_HOME");
 }
 
 TEST(SdlWindowSystemTest, AWindowIsMadeWhenFirstShownWhereAndAsItWasAskedForBefore) {
