@@ -46,6 +46,10 @@ bool sessionBusKnown() {
     return ::stat((std::string(runtime) + "/bus").c_str(), &st) == 0 && S_ISSOCK(st.st_mode);
 }
 
+// libX11 keeps a compose cache only for a process that is neither root nor
+// set-user-ID.
+bool composeCacheKept() { return ::geteuid() != 0 && ::getuid() == ::geteuid(); }
+
 // Opening the input method reads the locale's whole Compose file (thousands
 // of lines; about 10 ms). libX11 keeps what it read in a cache where
 // XCOMPOSECACHE names a folder of the user's, or in ~/.compose-cache when
@@ -53,7 +57,7 @@ bool sessionBusKnown() {
 // keeps no cache for root. The program's cache folder is offered when the
 // user has chosen neither.
 std::string composeCacheFolder() {
-    if (std::getenv("XCOMPOSECACHE") || ::geteuid() == 0 || ::getuid() != ::geteuid()) return {};
+    if (std::getenv("XCOMPOSECACHE") || !composeCacheKept()) return {};
     const char* home = std::getenv("HOME");
     const std::string homeFolder = home && *home == '/' ? home : "";
     struct stat st {};
@@ -68,21 +72,21 @@ std::string composeCacheFolder() {
     return ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) ? folder : std::string();
 }
 
-// Runs `task` on a second thread while `start` runs on this one, and returns
-// what the task threw.
+// Runs `task` on a second thread while `start` runs on this one (one after
+// the other unless `beside`), and returns what the task threw.
 //
 // SDL sets the whole locale from the environment while it opens the input
 // method, and back again: the task gets a copy of the locale as it is now,
 // so nothing it reads changes meanwhile. The environment is only written
 // before and after; SDL's start reads it but does not write it. Without the
 // locale copy or the thread the two run one after the other.
-std::exception_ptr alongside(const std::function<void()>& task, const std::function<void()>& start) {
+std::exception_ptr alongside(const std::function<void()>& task, const std::function<void()>& start, bool beside) {
     std::exception_ptr failure;
     if (!task) {
         start();
         return failure;
     }
-    locale_t own = ::duplocale(LC_GLOBAL_LOCALE);
+    locale_t own = beside ? ::duplocale(LC_GLOBAL_LOCALE) : nullptr;
     std::thread helper;
     if (own) {
         try {
@@ -138,8 +142,12 @@ SdlWindowSystem::SdlWindowSystem(double scaleSetting, const std::function<void()
     const std::string composeCache = composeCacheFolder();
     if (!composeCache.empty()) ::setenv("XCOMPOSECACHE", composeCache.c_str(), 1);
     int initialized = -1;
-    const std::exception_ptr failure =
-        alongside(meanwhile, [&] { initialized = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS); });
+    // Without a cache libX11 reads the Compose file a character at a time
+    // through stdio, which glibc locks once the process has a second thread:
+    // that costs about what building beside SDL's start saves, so then the
+    // two run one after the other.
+    const std::exception_ptr failure = alongside(
+        meanwhile, [&] { initialized = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS); }, composeCacheKept());
     if (noSessionBus) ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
     if (!composeCache.empty()) ::unsetenv("XCOMPOSECACHE");
     if (failure) {

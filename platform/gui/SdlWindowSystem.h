@@ -17,7 +17,8 @@ class SdlWindowSystem final : public WindowSystem {
 public:
     /// `scaleSetting` 0 picks the display scale from the screen's resolution.
     /// `meanwhile`, when given, runs on a second thread while SDL opens the
-    /// display and the input method (which takes a good part of the start),
+    /// display and the input method (which takes a good part of the start;
+    /// one after the other where libX11 keeps no compose cache, as for root),
     /// and has finished when this returns; what it throws is thrown here.
     /// It must not use SDL or write the environment; it runs with a copy of
     /// the program's locale of its own, as SDL sets the locale for a moment

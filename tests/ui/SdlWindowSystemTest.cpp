@@ -96,7 +96,7 @@ TEST(SdlWindowSystemTest, WindowsShowImagesAtTheirSizeAndTimersFire) {
     EXPECT_EQ(handler.closes, 1);
 }
 
-TEST(SdlWindowSystemTest, WorkGivenForTheStartRunsBesideItWithALocaleOfItsOwn) {
+TEST(SdlWindowSystemTest, WorkGivenForTheStartRunsBesideItWithALocaleOfItsOwnUnlessRoot) {
     std::thread::id ranOn;
     bool ownLocale = false;
     std::string point;
@@ -107,9 +107,12 @@ TEST(SdlWindowSystemTest, WorkGivenForTheStartRunsBesideItWithALocaleOfItsOwn) {
             point = std::localeconv()->decimal_point;
         });
     }
+    // Root gets no compose cache, and without one a second thread slows the
+    // input method's start down by as much as it saves.
+    const bool beside = ::geteuid() != 0;
     EXPECT_NE(ranOn, std::thread::id{}) << "it ran";
-    EXPECT_NE(ranOn, std::this_thread::get_id());
-    EXPECT_TRUE(ownLocale);
+    EXPECT_EQ(ranOn != std::this_thread::get_id(), beside);
+    EXPECT_EQ(ownLocale, beside);
     EXPECT_EQ(point, std::localeconv()->decimal_point);
     // What it throws reaches the caller, whether or not a display opened.
     EXPECT_THROW(SdlWindowSystem(1.0, [] { throw std::runtime_error("damaged"); }), std::runtime_error);
