@@ -92,13 +92,16 @@ constexpr std::size_t maxEventBytes = 7;
 // produces, is written with delta 0 rather than a wrapped number.
 class TrackWriter {
 public:
+    // File ticks per step: as MidiFileExport::ticksOf, with its division done once.
+    explicit TrackWriter(int stepsPerBeat = 4) : perStep_(static_cast<std::uint64_t>(96 / std::max(1, stepsPerBeat))) {}
+
     void reserve(std::size_t events) {
         buffer_ = std::make_unique_for_overwrite<char[]>(events * maxEventBytes);
         end_ = buffer_.get();
     }
 
-    void put(const MidiFileEvent& event, int stepsPerBeat) {
-        const std::uint32_t ticks = MidiFileExport::ticksOf(event.time, stepsPerBeat);
+    void put(const MidiFileEvent& event) {
+        const auto ticks = static_cast<std::uint32_t>(perStep_ * event.time / 8);
         const std::uint32_t delta = ticks > previous_ ? ticks - previous_ : 0;
         previous_ = std::max(previous_, ticks);
         end_ = putVariableLength(end_, delta);
@@ -110,6 +113,7 @@ public:
     std::string_view bytes() const { return {buffer_.get(), static_cast<std::size_t>(end_ - buffer_.get())}; }
 
 private:
+    std::uint64_t perStep_;
     std::unique_ptr<char[]> buffer_;
     char* end_ = nullptr;
     std::uint32_t previous_ = 0;
@@ -152,10 +156,10 @@ std::string MidiFileExport::variableLength(std::uint32_t value) {
 std::string MidiFileExport::build(const std::vector<MidiFileEvent>& events, const Llist<MidiFileTrackName>& trackNames,
                                   const MidiFileSettings& settings) {
     if (settings.format == 0) {
-        TrackWriter writer;
+        TrackWriter writer(settings.stepsPerBeat);
         writer.reserve(events.size());
         for (const MidiFileEvent& event : events)
-            if (isWritten(event.status)) writer.put(event, settings.stepsPerBeat);
+            if (isWritten(event.status)) writer.put(event);
         std::string out;
         out.reserve(writer.bytes().size() + 64);
         header(out, 0, 1);
@@ -171,9 +175,12 @@ std::string MidiFileExport::build(const std::vector<MidiFileEvent>& events, cons
     for (const MidiFileEvent& event : events)
         if (isWritten(event.status)) ++counts[event.status & 0x0F];
     std::array<TrackWriter, 16> tracks;
-    for (std::size_t channel = 0; channel < tracks.size(); ++channel) tracks[channel].reserve(counts[channel]);
+    for (std::size_t channel = 0; channel < tracks.size(); ++channel) {
+        tracks[channel] = TrackWriter(settings.stepsPerBeat);
+        tracks[channel].reserve(counts[channel]);
+    }
     for (const MidiFileEvent& event : events)
-        if (isWritten(event.status)) tracks[event.status & 0x0F].put(event, settings.stepsPerBeat);
+        if (isWritten(event.status)) tracks[event.status & 0x0F].put(event);
     std::size_t size = 64;
     for (int channel : channels) size += tracks[static_cast<std::size_t>(channel)].bytes().size() + 64;
     std::string out;

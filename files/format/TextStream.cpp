@@ -1,6 +1,7 @@
 #include "files/format/TextStream.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "files/format/AtomicFile.h"
 
@@ -144,20 +145,32 @@ private:
 };
 
 // Installs an index over an object's current lines for the length of one
-// exchange, and puts back the one that was in force before.
+// exchange, and puts back the one that was in force before. The index is
+// built at the second look-up: an object that reads one key of many lines
+// (a page, around its chords) scans them once instead.
 class TextStream::IndexScope {
 public:
-    explicit IndexScope(TextStream& stream) : stream_(stream), index_(stream.lines), saved_(stream.index_) {
-        stream_.index_ = &index_;
-    }
+    explicit IndexScope(TextStream& stream) : stream_(stream), saved_(stream.index_) { stream_.index_ = this; }
     ~IndexScope() { stream_.index_ = saved_; }
     IndexScope(const IndexScope&) = delete;
     IndexScope& operator=(const IndexScope&) = delete;
 
+    bool find(std::string_view key, std::string_view& valueOut) {
+        if (!index_) {
+            if (!scanned_) {
+                scanned_ = true;
+                return findValue(stream_.lines, key, valueOut);
+            }
+            index_.emplace(stream_.lines);
+        }
+        return index_->find(key, valueOut);
+    }
+
 private:
     TextStream& stream_;
-    KeyIndex index_;
-    const KeyIndex* saved_;
+    std::optional<KeyIndex> index_;
+    bool scanned_ = false;
+    IndexScope* saved_;
 };
 
 bool TextStream::lookUp(std::string_view key, std::string_view& valueOut) const {

@@ -108,8 +108,8 @@ private:
 
     bool writing_ = true;
     char separator_;
-    // Set only while an exchange driven by this class runs over long lines.
-    const KeyIndex* index_ = nullptr;
+    // The key look-ups of the exchange this class is running, if any.
+    IndexScope* index_ = nullptr;
 };
 
 /// Builds the object's lines inside the block `tag` and writes them whole to
