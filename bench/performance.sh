@@ -67,10 +67,13 @@ for script in step_timing.sh synth_onsets.sh; do
 done
 
 # 4. Start-up: the first frame on Xvfb with the whole library, and the
-# commands that need no window.
+# commands that need no window. The server runs with -noreset, as a desktop's
+# X server does while its session lasts: otherwise Xvfb resets whenever its
+# last client leaves, and every start would wait for it to rebuild its
+# keyboard map (a run of xkbcomp) after the previous one quit.
 "$py" "$here/bench/process_timer.py" "$runs" version -- "$exe" --version --- help -- "$exe" --help > "$work/times"
 if command -v xvfb-run >/dev/null; then
-    SDL_VIDEODRIVER=x11 xvfb-run -a -s "-screen 0 1280x800x24" \
+    SDL_VIDEODRIVER=x11 xvfb-run -a -s "-noreset -screen 0 1280x800x24" \
         "$py" "$here/bench/process_timer.py" --first-frame "$runs" "$exe" >> "$work/times" ||
         echo "first-frame 0 0 0" >> "$work/times"
     printf 'start to first frame: %s ms (goal <= 100 ms; whole run %s ms wall, %s ms CPU)\n' \
