@@ -44,17 +44,17 @@ struct StepMove {
     bool operator==(const StepMove&) const = default;
 };
 
+/// The fractional part of a running step count, as fmod(position, 1.0)
+/// gives it (the subtraction is exact) without the library call: the
+/// transport asks on every step.
+inline double stepFraction(double position) { return position - std::trunc(position); }
+
 /// The musical work of a playback step, on the play position the transport
 /// keeps: it works out the playing range (song, loop region or page), where
 /// the play head goes at the end of a step, the chord and the arranging
 /// record in force and the fade-out, and lets the renderers play the step.
 /// It never moves the play head itself; the transport (`StepControl::step`)
 /// asks it and applies the answers.
-/// The fractional part of a running step count, as fmod(position, 1.0)
-/// gives it (the subtraction is exact) without the library call: the
-/// transport asks on every step.
-inline double stepFraction(double position) { return position - std::trunc(position); }
-
 class Sequencer {
 public:
     /// Every reference must outlive the sequencer; `activePoint` is the

@@ -188,17 +188,6 @@ void Instrument::processDue(double p) {
     nextDue_ = nextDue;
 }
 
-void Instrument::findNextDue() {
-    nextDue_ = std::numeric_limits<double>::infinity();
-    for (const InstrumentNote& note : notes) {
-        if (!note.started) {
-            nextDue_ = std::min(nextDue_, note.start);
-        } else if (note.end != -1.0) {
-            nextDue_ = std::min(nextDue_, note.end);
-        }
-    }
-}
-
 bool Instrument::pedalHolds(int key) const {
     for (const InstrumentNote& held : pedalNotes) {
         if (held.key == key) return true;

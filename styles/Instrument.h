@@ -118,8 +118,6 @@ private:
     // Sends the note-off of every started note and empties the list.
     void endEveryNote();
     bool pedalHolds(int key) const;
-    // The earliest position at which a note starts or ends.
-    void findNextDue();
 
     int index_ = 0;
     int channel_ = 0;
