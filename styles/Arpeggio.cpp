@@ -92,7 +92,7 @@ void Arpeggio::renderStep(const RenderContext& context, Instrument& instrument, 
                           bool pointStarts, bool cymbalPoint, bool lastStepOfChord) {
     if (!loaded_) return;
     if (track_.type == StyleTrack::Drums) {
-        DrumRenderer drums(context, track_, instrument, cymbalStruck_);
+        DrumRenderer drums(context, track_, instrument, cymbalStruck_, this);
         drums.step(chordStarts, pointStarts, cymbalPoint);
         return;
     }
@@ -229,11 +229,16 @@ void Arpeggio::collectNormal(const RenderContext& context, int patternStep, int 
     }
 }
 
+std::span<const StyleNote> Arpeggio::stepNotes(int patternStep) const {
+    if (patternStep < 0 || patternStep + 1 >= static_cast<int>(stepStart_.size())) return {};
+    const auto first = static_cast<std::size_t>(stepStart_[static_cast<std::size_t>(patternStep)]);
+    const auto last = static_cast<std::size_t>(stepStart_[static_cast<std::size_t>(patternStep) + 1]);
+    return std::span<const StyleNote>(byStep_).subspan(first, last - first);
+}
+
 void Arpeggio::addStepNotes(int patternStep) {
-    if (patternStep < 0 || patternStep + 1 >= static_cast<int>(stepStart_.size())) return;
-    const auto first = byStep_.begin() + stepStart_[static_cast<std::size_t>(patternStep)];
-    const auto last = byStep_.begin() + stepStart_[static_cast<std::size_t>(patternStep) + 1];
-    notes_.insert(notes_.end(), first, last);
+    const std::span<const StyleNote> step = stepNotes(patternStep);
+    notes_.insert(notes_.end(), step.begin(), step.end());
 }
 
 void Arpeggio::addEmptyChordHit(const RenderContext& context, int patternStep, bool chordStarts, bool lastStepOfChord) {

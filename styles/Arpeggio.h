@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <vector>
 
 #include "model/GrAPoint.h"
@@ -61,6 +62,9 @@ public:
     int hitStep() const { return hitStep_; }
     int hitLength() const { return hitLength_; }
     const StyleTrack& track() const { return track_; }
+    /// The pattern's notes on `patternStep` (0 .. length - 1), in pattern
+    /// order; none outside the pattern.
+    std::span<const StyleNote> stepNotes(int patternStep) const;
 
     /// The gate of `gateChoice` for style step `styleStep` on a grid of
     /// `stepsPerBeat` and `stepsPerBar`: which beats of the bar let chords through.

@@ -42,8 +42,8 @@ double gridHit(int v, int c) {
 }  // namespace
 
 DrumRenderer::DrumRenderer(const RenderContext& context, const StyleTrack& track, Instrument& instrument,
-                           bool& cymbalStruck)
-    : context_(context), track_(track), instrument_(instrument), cymbalStruck_(cymbalStruck) {}
+                           bool& cymbalStruck, const Arpeggio* pattern)
+    : context_(context), track_(track), instrument_(instrument), cymbalStruck_(cymbalStruck), pattern_(pattern) {}
 
 double DrumRenderer::kickSnareAccent(int c) {
     static constexpr double accents[4] = {1.0, 0.65, 0.85, 0.7};
@@ -66,16 +66,12 @@ void DrumRenderer::step(bool chordStarts, bool pointStarts, bool cymbalPoint) {
         const StyleArp& arp = track_.arp;
         const int length = arp.length < 1 ? 16 : arp.length;
         const int p = wrap(context_.styleStep, length);
-        for (const StyleNote& note : arp.notes) {
-            if (note.pos != p) continue;
-            if (!record.drumNoteEnabled(note.key)) continue;
-            if (GrAPoint::isKick(note.key) && record.kickChoice > 0) continue;
-            if (GrAPoint::isHihat(note.key) && record.hihatChoice > 0) continue;
-            if (GrAPoint::isSnare(note.key) && record.snareChoice > 0) continue;
-            if (GrAPoint::isSnare(note.key) && record.snareSoundChoice > 0) {
-                snareSound(0.0, note.vel);
-            } else {
-                drumNote(note.key, note.vel);
+        if (pattern_ && arp.length >= 1) {
+            for (const StyleNote& note : pattern_->stepNotes(p)) patternNote(note);
+        } else {
+            // An empty length plays as sixteen steps, which no index covers.
+            for (const StyleNote& note : arp.notes) {
+                if (note.pos == p) patternNote(note);
             }
         }
         variations();
@@ -83,6 +79,19 @@ void DrumRenderer::step(bool chordStarts, bool pointStarts, bool cymbalPoint) {
         for (const StyleNote& hit : track_.arp.breakHits) {
             if (record.drumNoteEnabled(hit.key)) drumNote(hit.key, hit.vel);
         }
+    }
+}
+
+void DrumRenderer::patternNote(const StyleNote& note) {
+    const GrAPoint& record = context_.record;
+    if (!record.drumNoteEnabled(note.key)) return;
+    if (GrAPoint::isKick(note.key) && record.kickChoice > 0) return;
+    if (GrAPoint::isHihat(note.key) && record.hihatChoice > 0) return;
+    if (GrAPoint::isSnare(note.key) && record.snareChoice > 0) return;
+    if (GrAPoint::isSnare(note.key) && record.snareSoundChoice > 0) {
+        snareSound(0.0, note.vel);
+    } else {
+        drumNote(note.key, note.vel);
     }
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 
 struct RenderContext;
+class Arpeggio;
 class Instrument;
+struct StyleNote;
 class StyleTrack;
 
 /// The drum step of the drum track's renderer: the pattern filtered by the
@@ -11,7 +13,10 @@ class StyleTrack;
 /// renderer's cymbal-struck flag, which it recomputes.
 class DrumRenderer {
 public:
-    DrumRenderer(const RenderContext& context, const StyleTrack& track, Instrument& instrument, bool& cymbalStruck);
+    /// `pattern`, when given, is the renderer holding `track`: its notes by
+    /// step spare a walk over the whole pattern on every step.
+    DrumRenderer(const RenderContext& context, const StyleTrack& track, Instrument& instrument, bool& cymbalStruck,
+                 const Arpeggio* pattern = nullptr);
 
     void step(bool chordStarts, bool pointStarts, bool cymbalPoint);
 
@@ -22,6 +27,7 @@ public:
 
 private:
     bool cymbals(bool cymbalPoint);
+    void patternNote(const StyleNote& note);
     void drumNote(int key, int velocity);
     void variations();
     void kickVariation(int v, int c);
@@ -35,4 +41,5 @@ private:
     const StyleTrack& track_;
     Instrument& instrument_;
     bool& cymbalStruck_;
+    const Arpeggio* pattern_;
 };

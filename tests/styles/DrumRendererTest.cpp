@@ -48,6 +48,33 @@ TEST(DrumRendererTest, EmptyLengthPlaysAsSixteenSteps) {
     EXPECT_EQ(steps, (std::vector<int>{3, 19, 35}));
 }
 
+TEST(DrumRendererTest, AStepPlaysItsNotesInPatternOrderAndAReloadedPatternAsEdited) {
+    RenderHarness band;
+    drums(band, {hit(42, 80, 4), hit(36, 100, 0), hit(38, 90, 4), hit(49, 70, 16)});
+    auto stepsOfOneBar = [&band] {
+        band.locate(0);
+        std::vector<Keys> heard;
+        for (int i = 0; i < 16; ++i) heard.push_back(RenderHarness::keysOf(band.step(), 0));
+        return heard;
+    };
+    std::vector<Keys> expected(16);
+    expected[0] = Keys{36};
+    expected[4] = Keys{42, 38};  // a note past the pattern's end never plays
+    EXPECT_EQ(stepsOfOneBar(), expected);
+
+    // The renderer keeps its copy until the style is applied again.
+    StyleTrack& track = band.style.tracks.at(0);
+    track.arp.notes.at(1).pos = 9;
+    track.arp.notes.add(hit(46, 60, 2));
+    EXPECT_EQ(stepsOfOneBar(), expected);
+    band.applyStyle();
+    expected = std::vector<Keys>(16);
+    expected[2] = Keys{46};
+    expected[4] = Keys{42, 38};
+    expected[9] = Keys{36};
+    EXPECT_EQ(stepsOfOneBar(), expected);
+}
+
 TEST(DrumRendererTest, DrumPartSwitchesFilterThePattern) {
     RenderHarness band;
     drums(band, {hit(36, 100, 0), hit(38, 90, 0), hit(42, 80, 0), hit(51, 70, 0), hit(56, 60, 0)});
