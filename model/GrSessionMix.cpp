@@ -81,6 +81,11 @@ int GrSessionMix::drumVelocity(double x, int velocity) {
 }
 
 int GrSessionMix::drumNoteVelocity(int key, int velocity) const {
+    // Asked for every drum note: with every class at its neutral 0.5 the
+    // curve adds exactly 0, so a velocity already in 1..127 comes out as it went in.
+    if (velocity >= 1 && velocity <= 127 && mixKick == 0.5 && mixSnare == 0.5 && mixHihat == 0.5 && mixExtra == 0.5 &&
+        mixRide == 0.5 && mixCrash == 0.5 && mixFxCym == 0.5)
+        return velocity;
     int v = velocity;
     if (GrAPoint::isKick(key)) v = drumVelocity(mixKick, v);
     if (GrAPoint::isSnare(key)) v = drumVelocity(mixSnare, v);

@@ -55,6 +55,22 @@ TEST(GrSessionMixTest, EachDrumKeyPassesTheValueOfItsOwnClass) {
     }
 }
 
+TEST(GrSessionMixTest, ANeutralMixKeepsVelocitiesInRangeAndLimitsTheOthers) {
+    const GrSessionMix mix;
+    for (int key : {36, 38, 42, 49, 51, 55, 70}) {
+        SCOPED_TRACE(testing::Message() << "key " << key);
+        EXPECT_EQ(mix.drumNoteVelocity(key, 1), 1);
+        EXPECT_EQ(mix.drumNoteVelocity(key, 127), 127);
+        EXPECT_EQ(mix.drumNoteVelocity(key, 0), 1);
+        EXPECT_EQ(mix.drumNoteVelocity(key, -5), 1);
+        EXPECT_EQ(mix.drumNoteVelocity(key, 128), 127);
+    }
+    GrSessionMix louder;
+    louder.mixRide = 0.75;
+    EXPECT_EQ(louder.drumNoteVelocity(51, 50), 92);
+    EXPECT_EQ(louder.drumNoteVelocity(42, 50), 50);
+}
+
 TEST(GrSessionMixTest, ResetsAndSectionTests) {
     GrSessionMix mix;
     for (auto section : {GrSessionMix::Drums, GrSessionMix::Bass, GrSessionMix::Chords}) {
