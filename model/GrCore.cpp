@@ -127,7 +127,7 @@ int GrCore::pageIndexOfSlot(int slot) const {
     return page >= 0 && page < pageCount ? page : 0;
 }
 
-const std::vector<int>& GrCore::slotStarts() const {
+const std::vector<int>& GrCore::checkedSlotStarts() const {
     SlotStarts& cache = slotStarts_;
     const std::uint64_t edits = GrPage::lengthEdits();
     if (cache.valid && cache.pageEdits == edits && cache.stepsPerBar == stepsPerBar_ &&
@@ -150,10 +150,13 @@ const std::vector<int>& GrCore::slotStarts() const {
     return cache.starts;
 }
 
-int GrCore::slotStart(int slot) const {
-    if (!pageSequence.inRange(slot)) return 0;
-    return slotStarts()[static_cast<std::size_t>(slot)];
+GrCore::SequenceHold::SequenceHold(const GrCore& core) : core_(core) {
+    // Brought up to date before the comparison is left out.
+    core_.checkedSlotStarts();
+    ++core_.sequenceHolds_.count;
 }
+
+GrCore::SequenceHold::~SequenceHold() { --core_.sequenceHolds_.count; }
 
 int GrCore::songLength() const {
     if (pageSequence.empty()) return 0;

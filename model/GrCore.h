@@ -104,11 +104,29 @@ public:
         return std::max(1, pages[pageIndex].barCount());
     }
     /// The step at which slot `slot` starts; 0 for a slot outside the sequence.
-    int slotStart(int slot) const;
+    int slotStart(int slot) const {
+        if (!pageSequence.inRange(slot)) return 0;
+        return slotStarts()[static_cast<std::size_t>(slot)];
+    }
     /// Length of the song in steps.
     int songLength() const;
     /// The last slot whose start is at or before `step`; (0, 0, 0) for none.
     SlotPosition locate(int step) const;
+
+    /// While one lives, the slot look-ups above take `pageSequence` as it was
+    /// when it was made instead of comparing it with it on every call (page
+    /// and bar lengths are still checked). The holder must not edit the
+    /// sequence meanwhile: a transport step, which asks several times, holds one.
+    class SequenceHold {
+    public:
+        explicit SequenceHold(const GrCore& core);
+        ~SequenceHold();
+        SequenceHold(const SequenceHold&) = delete;
+        SequenceHold& operator=(const SequenceHold&) = delete;
+
+    private:
+        const GrCore& core_;
+    };
     /// A transport position (steps, with fraction) in bars.
     double positionInBars(double position) const { return position / stepsPerBar_; }
     /// The step of a position in bars (integer part).
@@ -205,7 +223,23 @@ private:
         /// One entry per slot, and the song's length last.
         std::vector<int> starts;
     };
-    const std::vector<int>& slotStarts() const;
+    const std::vector<int>& slotStarts() const {
+        // Inline for the look-ups within a hold, which most come from.
+        const SlotStarts& cache = slotStarts_;
+        if (sequenceHolds_.count > 0 && cache.valid && cache.pageEdits == GrPage::lengthEdits() &&
+            cache.stepsPerBar == stepsPerBar_ &&
+            cache.sequence.size() == static_cast<std::size_t>(pageSequence.count()))
+            return cache.starts;
+        return checkedSlotStarts();
+    }
+    const std::vector<int>& checkedSlotStarts() const;
+    /// The holds alive on this very object: a copy starts with none.
+    struct HoldCount {
+        int count = 0;
+        HoldCount() = default;
+        HoldCount(const HoldCount&) {}
+        HoldCount& operator=(const HoldCount&) { return *this; }
+    };
 
     void buildChoiceLists();
     void invalidatePageLengths();
@@ -215,4 +249,5 @@ private:
     int tempo_ = 120;
     double tempoSlider_ = 0.5;
     mutable SlotStarts slotStarts_;
+    mutable HoldCount sequenceHolds_;
 };

@@ -238,6 +238,8 @@ void StepControl::stepSounds(bool pageHold, bool due, bool capturing) {
     // runs on every eighth of a step of an export).
     if (record_.running && core_.fadeOutMode != 0) sequencer_.computeFade(record_, false);
     if (due) {
+        // A step asks for slot starts several times and edits no sequence.
+        const GrCore::SequenceHold hold(core_);
         if (!capturing) core_.restartFadeClock(*clock_);
         const RangeCheck check = sequencer_.playingRange(record_, pageHold);
         if (check.relocateTo) {

@@ -132,6 +132,31 @@ TEST(GrCoreTest, SlotStartsFollowEveryChangeOfTheSequenceOrAPageLength) {
     }
 }
 
+// A hold leaves out only the sequence comparison, and only while it lives on
+// that very object: a length changed during it counts at once, a copy made
+// during it compares its own sequence, and so does the core once it ends.
+TEST(GrCoreTest, ASequenceHoldLeavesNoOldStartsBehind) {
+    GrCore core;
+    fillBars(core.pages[0], 2);
+    fillBars(core.pages[1], 3);
+    fillBars(core.pages[2], 4);
+    core.pageSequence = GrCore::parseSequence("1323");
+    {
+        const GrCore::SequenceHold hold(core);
+        EXPECT_EQ(core.songLength(), plainStarts(core).back());
+        fillBars(core.pages[1], 5);
+        EXPECT_EQ(core.slotStart(2), plainStarts(core)[2]);
+        EXPECT_EQ(core.songLength(), plainStarts(core).back());
+        GrCore copy = core;
+        copy.pageSequence.at(1) = 1;
+        EXPECT_EQ(copy.slotStart(2), plainStarts(copy)[2]);
+        EXPECT_EQ(copy.songLength(), plainStarts(copy).back());
+    }
+    core.pageSequence.at(1) = 1;
+    EXPECT_EQ(core.slotStart(2), plainStarts(core)[2]);
+    EXPECT_EQ(core.songLength(), plainStarts(core).back());
+}
+
 TEST(GrCoreTest, OutOfRangeSequenceEntriesPlayAsPageZero) {
     GrCore core;
     fillBars(core.pages[0], 3);
