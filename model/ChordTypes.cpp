@@ -99,6 +99,39 @@ void appendSpelling(std::string_view spelling, Llist<int>& out) {
     }
 }
 
+// One add and one remove per step, for a list without the order flag (its
+// remove moves the last element into the hole).
+void invertStepByStep(Llist<int>& notes, int steps) {
+    // The pitch classes of the voicing, one bit each. They are taken again on
+    // every step: the note that leaves may take the last of its class along.
+    const auto classesOf = [&notes] {
+        unsigned classes = 0;
+        for (int note : notes) classes |= 1u << pitchClassOf(note);
+        return classes;
+    };
+    const auto inClasses = [](unsigned classes, int pitch) { return ((classes >> pitchClassOf(pitch)) & 1u) != 0; };
+    // Each search ends within twelve semitones because every pitch class of
+    // the voicing recurs once per octave.
+    for (int step = 0; step < steps; ++step) {
+        const unsigned classes = classesOf();
+        int pitch = notes.get(notes.top());
+        do {
+            ++pitch;
+        } while (!inClasses(classes, pitch));
+        notes.add(pitch);
+        notes.remove(0);
+    }
+    for (int step = 0; step > steps; --step) {
+        const unsigned classes = classesOf();
+        int pitch = notes.get(0);
+        do {
+            --pitch;
+        } while (!inClasses(classes, pitch));
+        notes.insert(pitch, 0);
+        notes.remove(notes.top());
+    }
+}
+
 }  // namespace
 
 ChordTypes::ChordTypes() {
@@ -195,36 +228,73 @@ std::string ChordTypes::sessionNoteName(int pitch, int sharpFlatMode) {
 
 void ChordTypes::invertVoicing(Llist<int>& notes, int steps) {
     if (notes.count() < 3) return;
-    // The pitch classes of the voicing, one bit each. They are taken again on
-    // every step: the note that leaves may take the last of its class along.
-    const auto classesOf = [&notes] {
-        unsigned classes = 0;
-        for (int note : notes) classes |= 1u << pitchClassOf(note);
-        return classes;
-    };
-    const auto inClasses = [](unsigned classes, int pitch) { return ((classes >> pitchClassOf(pitch)) & 1u) != 0; };
     // Each step raises (or lowers) the lowest (highest) note by at least one
     // semitone, so beyond 256 steps every note lies outside the MIDI range
     // anyway; the cap keeps a damaged inversion value from stalling playback.
     steps = std::clamp(steps, -256, 256);
-    // Each search ends within twelve semitones because every pitch class of
-    // the voicing recurs once per octave.
-    for (int step = 0; step < steps; ++step) {
-        const unsigned classes = classesOf();
-        int pitch = notes.get(notes.top());
-        do {
-            ++pitch;
-        } while (!inClasses(classes, pitch));
-        notes.add(pitch);
-        notes.remove(0);
+    if (steps == 0) return;
+    if (!notes.ordered()) {
+        invertStepByStep(notes, steps);
+        return;
     }
-    for (int step = 0; step > steps; --step) {
-        const unsigned classes = classesOf();
-        int pitch = notes.get(0);
-        do {
-            --pitch;
-        } while (!inClasses(classes, pitch));
-        notes.insert(pitch, 0);
-        notes.remove(notes.top());
+    const int n = notes.count();
+    VoicingInverter inverter(&*notes.begin(), n);
+    for (int step = 0; step < steps; ++step) inverter.up();
+    for (int step = 0; step > steps; --step) inverter.down();
+    // The list is left as its own add (or insert) and remove per step would
+    // leave it: the capacity settles after two steps, and the cursor stays on
+    // the index of the last note added or inserted.
+    int capacity = notes.capacity();
+    for (int step = 0; step < std::min(std::abs(steps), 2); ++step) {
+        if (n >= capacity) capacity += notes.growthStep();
+        if (n < capacity - notes.growthStep()) capacity = n;
     }
+    notes.setCapacity(capacity);
+    notes.cursor = steps > 0 ? n : 0;
+}
+
+VoicingInverter::VoicingInverter(int* first, int count) : first_(first), count_(count) {
+    for (int i = 0; i < count_; ++i) {
+        const int pc = pitchClassOf(first_[i]);
+        ++perClass_[static_cast<std::size_t>(pc)];
+        classes_ |= 1u << pc;
+    }
+}
+
+void VoicingInverter::leave(int note) {
+    // The note that leaves may take the last of its class along.
+    const int pc = pitchClassOf(note);
+    if (--perClass_[static_cast<std::size_t>(pc)] == 0) classes_ &= ~(1u << pc);
+}
+
+// Each search ends within twelve semitones because every pitch class of the
+// voicing recurs once per octave.
+void VoicingInverter::up() {
+    if (!moves()) return;
+    int* const last = first_ + count_;
+    int pitch = last[-1];
+    int pc = pitchClassOf(pitch);
+    do {
+        ++pitch;
+        pc = pc == 11 ? 0 : pc + 1;
+    } while (((classes_ >> pc) & 1u) == 0);
+    ++perClass_[static_cast<std::size_t>(pc)];
+    leave(*first_);
+    for (int* note = first_; note + 1 != last; ++note) *note = note[1];
+    last[-1] = pitch;
+}
+
+void VoicingInverter::down() {
+    if (!moves()) return;
+    int* const last = first_ + count_;
+    int pitch = *first_;
+    int pc = pitchClassOf(pitch);
+    do {
+        --pitch;
+        pc = pc == 0 ? 11 : pc - 1;
+    } while (((classes_ >> pc) & 1u) == 0);
+    ++perClass_[static_cast<std::size_t>(pc)];
+    leave(last[-1]);
+    for (int* note = last - 1; note != first_; --note) *note = note[-1];
+    *first_ = pitch;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -81,3 +82,27 @@ constexpr int pitchClassOf(long long value) {
     const long long r = value % 12;
     return static_cast<int>(r < 0 ? r + 12 : r);
 }
+
+/// A voicing rotated in place one chord-tone position at a time, as
+/// `ChordTypes::invertVoicing` rotates it, for a caller that looks at the
+/// notes between steps. The pitch classes are counted rather than taken
+/// again on every step. Fewer than three notes are left alone.
+class VoicingInverter {
+public:
+    /// `first` .. `first + count` must outlive the inverter.
+    VoicingInverter(int* first, int count);
+    /// Whether a step changes anything (three notes or more).
+    bool moves() const { return count_ >= 3; }
+    /// The lowest note goes up to the next pitch of the voicing's classes above the highest.
+    void up();
+    /// The highest note goes down to the next pitch of the voicing's classes below the lowest.
+    void down();
+
+private:
+    void leave(int note);
+
+    int* first_;
+    int count_;
+    std::array<int, 12> perClass_{};
+    unsigned classes_ = 0;
+};

@@ -50,12 +50,14 @@ void ChordVoicing::refresh(const GrChord& chord, const VoicingSwitches& switches
         if (height <= 0) continue;
         track = extended;
         if (track.count() < height) continue;
-        for (int round = 0; round < maxInversionRounds; ++round) {
-            const int voice = track.get(height - 1);
-            if (!topDown_ && voice < 30) {
-                types.invertVoicing(track, 1);
-            } else if (topDown_ && voice > -3) {
-                types.invertVoicing(track, -1);
+        // One inverter for the whole search: the voice is looked at after every step.
+        VoicingInverter inverter(&*track.begin(), track.count());
+        const int* const voice = &*track.begin() + (height - 1);
+        for (int round = 0; round < maxInversionRounds && inverter.moves(); ++round) {
+            if (!topDown_ && *voice < 30) {
+                inverter.up();
+            } else if (topDown_ && *voice > -3) {
+                inverter.down();
             } else {
                 break;
             }
@@ -67,12 +69,13 @@ void ChordVoicing::refresh(const GrChord& chord, const VoicingSwitches& switches
     if (!voicing_.empty()) {
         const int upperLimit = switches.drop2Voicing ? 33 : 30;
         const int lowerLimit = switches.drop2Voicing ? 0 : -3;
-        for (int round = 0; round < maxInversionRounds; ++round) {
-            const int top = highest(voicing_);
-            if (!topDown_ && top < upperLimit) {
-                types.invertVoicing(voicing_, 1);
-            } else if (topDown_ && top > lowerLimit) {
-                types.invertVoicing(voicing_, -1);
+        VoicingInverter inverter(&*voicing_.begin(), voicing_.count());
+        const int* const top = &*voicing_.begin() + voicing_.top();
+        for (int round = 0; round < maxInversionRounds && inverter.moves(); ++round) {
+            if (!topDown_ && *top < upperLimit) {
+                inverter.up();
+            } else if (topDown_ && *top > lowerLimit) {
+                inverter.down();
             } else {
                 break;
             }

@@ -190,6 +190,51 @@ TEST(ChordTypesTest, InvertVoicingRotatesByChordTonePositions) {
     }
 }
 
+// The inversion moves the notes in place; the list must end exactly as one
+// add (or insert) and one remove per step leave it: notes, capacity and cursor.
+TEST(ChordTypesTest, InvertVoicingLeavesTheListAsAnAddAndARemovePerStepWould) {
+    const auto stepByStep = [](Llist<int>& notes, int steps) {
+        const auto inClasses = [&notes](int pitch) {
+            unsigned classes = 0;
+            for (int note : notes) classes |= 1u << pitchClassOf(note);
+            return ((classes >> pitchClassOf(pitch)) & 1u) != 0;
+        };
+        for (int step = 0; step < steps; ++step) {
+            int pitch = notes.get(notes.top()) + 1;
+            while (!inClasses(pitch)) ++pitch;
+            notes.add(pitch);
+            notes.remove(0);
+        }
+        for (int step = 0; step > steps; --step) {
+            int pitch = notes.get(0) - 1;
+            while (!inClasses(pitch)) --pitch;
+            notes.insert(pitch, 0);
+            notes.remove(notes.top());
+        }
+    };
+    const std::vector<std::vector<int>> voicings = {
+        {48, 52, 55, 60}, {0, 4, 7, 10, 14, 17, 21, 24, 28, 31}, {-3, 2, 7, 11, 16}, {60, 60, 67}, {50, 61, 63},
+    };
+    for (const std::vector<int>& voicing : voicings) {
+        for (int steps : {-9, -3, -2, -1, 1, 2, 3, 9}) {
+            for (int shape = 0; shape < 4; ++shape) {
+                SCOPED_TRACE(testing::Message()
+                             << voicing.front() << ".." << voicing.back() << " steps " << steps << " shape " << shape);
+                Llist<int> inPlace = toList(voicing);
+                if (shape == 1) inPlace.setCapacity(inPlace.count() + 3);
+                if (shape == 2) inPlace.setGrowthStep(4);
+                if (shape == 3) inPlace.setOrdered(false);
+                Llist<int> reference = inPlace;
+                ChordTypes::invertVoicing(inPlace, steps);
+                stepByStep(reference, steps);
+                EXPECT_EQ(toVector(inPlace), toVector(reference));
+                EXPECT_EQ(inPlace.capacity(), reference.capacity());
+                EXPECT_EQ(inPlace.cursor, reference.cursor);
+            }
+        }
+    }
+}
+
 TEST(ChordTypesTest, InvertVoicingWithAHugeStepCountReturnsPromptly) {
     Llist<int> notes = toList({48, 52, 55, 60});
     ChordTypes::invertVoicing(notes, 2000000000);
