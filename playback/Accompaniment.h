@@ -28,6 +28,15 @@ public:
     virtual bool capturing() const = 0;
     /// Adds one to the capture time (eighths of a step); returns the new time.
     virtual int advanceCaptureTime() = 0;
+    /// While capturing: moves the capture time over as many of the next
+    /// `limit` passes as would find the band with nothing to do, the transport
+    /// standing an eighth of a step further on each, from `position`. Returns
+    /// how many (0 when the band does not know; always 0 when not capturing).
+    virtual int skipQuietPasses(double position, int limit) {
+        (void)position;
+        (void)limit;
+        return 0;
+    }
 
     /// Stop-all on every instrument; with `onlyIfAudible` silent ones are skipped.
     virtual void stopAll(bool onlyIfAudible) = 0;

@@ -32,6 +32,18 @@ bool BandAccompaniment::capturing() const { return midi_.capturing; }
 
 int BandAccompaniment::advanceCaptureTime() { return ++midi_.captureTime; }
 
+int BandAccompaniment::skipQuietPasses(double position, int limit) {
+    // A pass before the bound would return at once from `processAll`. The
+    // positions are eighths of a step, exact in binary, so the sums are the
+    // very positions those passes would have.
+    if (!midi_.capturing || !(position + 0.125 < quietUntil_)) return 0;
+    int skipped = limit;
+    while (!(position + 0.125 * skipped < quietUntil_)) --skipped;
+    midi_.captureTime += skipped;
+    position_ = position + 0.125 * skipped;
+    return skipped;
+}
+
 void BandAccompaniment::stopAll(bool onlyIfAudible) { stopAllInstruments(instruments_, onlyIfAudible); }
 
 void BandAccompaniment::rewind() {

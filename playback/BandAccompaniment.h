@@ -31,6 +31,7 @@ public:
 
     bool capturing() const override;
     int advanceCaptureTime() override;
+    int skipQuietPasses(double position, int limit) override;
     void stopAll(bool onlyIfAudible) override;
     void rewind() override;
     void refreshVoicing() override;

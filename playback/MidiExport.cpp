@@ -83,7 +83,14 @@ void MidiExport::capture(const MidiExportSettings& settings) {
 
     const long long end = songEighths + midi_.captureTime;
     transport_.togglePlayback();
-    while (midi_.captureTime < end - 1) transport_.step(false, false);
+    while (midi_.captureTime < end - 1) {
+        // Every eighth pass is a step; the passes before the next one that
+        // would find nothing to do are passed over at once.
+        const long long nextStep = (midi_.captureTime / 8 + 1) * 8;
+        const auto quiet = static_cast<int>(std::min(nextStep, end) - 1 - midi_.captureTime);
+        if (quiet > 0 && transport_.skipQuietPasses(quiet) > 0) continue;
+        transport_.step(false, false);
+    }
 
     // Sustain goes down after the notes of its pass; one eighth later keeps
     // it from catching the notes that end on the same step.

@@ -233,6 +233,16 @@ void StepControl::step(bool pageHold, bool force) {
     if (timed) band_.setEventTime(std::nullopt);
 }
 
+int StepControl::skipQuietPasses(int limit) {
+    // Such a pass only moves the clock by an eighth and lets the band walk
+    // (the band skips nothing unless it captures).
+    if (record_.running && core_.fadeOutMode != 0) return 0;
+    const int skipped = band_.skipQuietPasses(record_.position, limit);
+    // Eighths of a step are exact in binary: the same sum as one at a time.
+    record_.position += 0.125 * skipped;
+    return skipped;
+}
+
 void StepControl::stepSounds(bool pageHold, bool due, bool capturing) {
     // Without a fade-out there is nothing to compute (checked here: this
     // runs on every eighth of a step of an export).

@@ -113,6 +113,10 @@ public:
     /// sequencer play the step; on every pass lets the instruments do their
     /// timed note work. `pageHold` repeats the playing page.
     void step(bool pageHold, bool force);
+    /// During an export: as many of the next `limit` passes as `step` would
+    /// spend on nothing (none of them a step, no fade-out to follow, the band
+    /// idle) are passed over at once. Returns how many.
+    int skipQuietPasses(int limit);
     /// The entry of every play command: relocate, reset the fade and run a
     /// sequencer step at once.
     void startAt(int target, bool start, bool pageHold);

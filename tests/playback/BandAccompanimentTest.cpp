@@ -86,3 +86,27 @@ TEST(BandAccompanimentTest, AnExportHearsEveryNoteAndPedalScheduledBetweenItsWal
         EXPECT_EQ(heard[i].data2 > 0, expected[i].data2 > 0);
     }
 }
+
+TEST(BandAccompanimentTest, AnExportPassesOverOnlyThePassesBeforeTheNextWork) {
+    CapturedBand rig;
+    Instrument& drums = rig.instruments.at(0);
+    Instrument& bass = rig.instruments.at(1);
+    ASSERT_TRUE(bass.playNote(40, 100, 2.0, true));  // ends on step 2
+    rig.eighth(0);
+    // Nothing is due before position 2: every pass up to the limit is quiet.
+    EXPECT_EQ(rig.band.skipQuietPasses(0.0, 7), 7);
+    EXPECT_EQ(rig.midi.captureTime, 7);
+    EXPECT_DOUBLE_EQ(rig.band.transportPosition(), 0.875);
+    // From 1.5 only 1.625, 1.75 and 1.875 come before the note's end.
+    rig.midi.captureTime = 12;
+    EXPECT_EQ(rig.band.skipQuietPasses(1.5, 7), 3);
+    EXPECT_EQ(rig.midi.captureTime, 15);
+    // A note scheduled meanwhile may be due at once: nothing is passed over.
+    ASSERT_TRUE(drums.playNote(42, 90, 0.5, false));
+    EXPECT_EQ(rig.band.skipQuietPasses(1.5, 7), 0);
+    EXPECT_EQ(rig.midi.captureTime, 15);
+    // Live playback keeps no bound.
+    rig.eighth(16);
+    rig.midi.stopCapture();
+    EXPECT_EQ(rig.band.skipQuietPasses(2.0, 7), 0);
+}
