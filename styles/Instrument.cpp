@@ -138,6 +138,12 @@ void Instrument::processDue(double p) {
     const int count = notes.count();
     // The notes are walked by pointer: this runs on every tick a note starts or ends.
     InstrumentNote* const all = count > 0 ? &*notes.begin() : nullptr;
+    bool starts = false;
+    for (int i = 0; i < count && !starts; ++i) starts = !all[i].started && p >= all[i].start;
+    if (!starts) {
+        endDue(p, all, count);
+        return;
+    }
     for (int i = 0; i < count; ++i) {
         const InstrumentNote& note = all[i];
         if (note.started && validKey(note.key)) sounding[static_cast<std::size_t>(note.key)] = i;
@@ -176,6 +182,30 @@ void Instrument::processDue(double p) {
         const InstrumentNote& note = all[i];
         if (validKey(note.key)) sounding[static_cast<std::size_t>(note.key)] = -1;
         if (dropped[static_cast<std::size_t>(i)]) continue;
+        if (!note.started) {
+            nextDue = std::min(nextDue, note.start);
+        } else if (note.end != -1.0) {
+            nextDue = std::min(nextDue, note.end);
+        }
+        if (kept != i) all[kept] = note;
+        ++kept;
+    }
+    while (notes.count() > kept) notes.remove(notes.top());
+    nextDue_ = nextDue;
+}
+
+void Instrument::endDue(double p, InstrumentNote* all, int count) {
+    // Without a note to start, no key can sound twice: the due notes end in
+    // list order, as the full walk would end them, and the rest move up.
+    int kept = 0;
+    double nextDue = std::numeric_limits<double>::infinity();
+    for (int i = 0; i < count; ++i) {
+        const InstrumentNote& note = all[i];
+        if (note.started && note.end != -1.0 && p >= note.end) {
+            noteOff(note.key);
+            if (pedalDown && !pedalHolds(note.key)) pedalNotes.add(note);
+            continue;
+        }
         if (!note.started) {
             nextDue = std::min(nextDue, note.start);
         } else if (note.end != -1.0) {

@@ -114,6 +114,8 @@ private:
     double position() const { return context_ ? context_->transportPosition() : 0.0; }
     // The work of a tick at which a note starts or ends.
     void processDue(double p);
+    // The same for a tick at which no note starts, in one walk.
+    void endDue(double p, InstrumentNote* all, int count);
     void noteOff(int key);
     // Sends the note-off of every started note and empties the list.
     void endEveryNote();
