@@ -203,13 +203,10 @@ bool SessionFile::readText(GrCore& core, std::string_view text, std::string& ver
     GrCore loaded = core;
     std::string loadedVersion;
     SessionStream stream(loaded, loadedVersion);
-    if (!loadFromText(stream, fileTag, text)) return false;
     // A file cut short has lost its closing line (and perhaps more): it is
     // damaged, not an empty session.
-    int begin = 0;
-    int end = 0;
-    if (!TextStream::findBlock(stream.lines, fileTag, 0, begin, end)) return false;
-    core = loaded;
+    if (!loadWholeFromText(stream, fileTag, text)) return false;
+    core = std::move(loaded);
     version = loadedVersion;
     return true;
 }

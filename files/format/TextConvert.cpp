@@ -1,15 +1,18 @@
 #include "files/format/TextConvert.h"
 
+#include <langinfo.h>
+
 #include <charconv>
-#include <clocale>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
 
 char localeDecimalSeparator() {
-    const std::lconv* conv = std::localeconv();
-    if (conv && conv->decimal_point && conv->decimal_point[0] == ',') return ',';
-    return '.';
+    // The same field of the thread's LC_NUMERIC locale that localeconv()
+    // reports, without filling in its whole structure: every text object asks
+    // once when it is made, and a session makes thousands.
+    const char* point = nl_langinfo(RADIXCHAR);
+    return point && point[0] == ',' ? ',' : '.';
 }
 
 std::string intToText(int value) { return std::to_string(value); }

@@ -1,7 +1,9 @@
 #include "files/format/TextStream.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <optional>
+#include <unordered_map>
 
 #include "files/format/AtomicFile.h"
 
@@ -42,23 +44,44 @@ private:
 };
 
 // Splits a value line at its first "=" into its key (leading blanks removed)
-// and its value; false for lines without "=" (block tags).
+// and its value; false for lines without "=" (block tags). A plain loop: keys
+// are a few bytes long, shorter than a library search takes to start.
 bool splitKey(std::string_view line, std::string_view& keyOut, std::string_view& valueOut) {
-    const auto eq = line.find('=');
-    if (eq == std::string_view::npos) return false;
-    keyOut = line.substr(0, eq);
-    while (!keyOut.empty() && keyOut.front() == ' ') keyOut.remove_prefix(1);
+    const char* text = line.data();
+    const std::size_t size = line.size();
+    std::size_t eq = 0;
+    while (eq < size && text[eq] != '=') ++eq;
+    if (eq == size) return false;
+    std::size_t start = 0;
+    while (start < eq && text[start] == ' ') ++start;
+    keyOut = std::string_view(text + start, eq - start);
+    valueOut = std::string_view(text + eq + 1, size - eq - 1);
+    return true;
+}
+
+// The value of `line` for `key`, or false when the line holds no such key:
+// the line is blanks, then `key`, then "=". That is exactly splitKey's answer
+// for a key without "=" (the caller's part), and needs no search for the "=".
+bool lineValue(std::string_view line, std::string_view key, std::string_view& valueOut) {
+    std::size_t start = 0;
+    while (start < line.size() && line[start] == ' ') ++start;
+    const std::size_t eq = start + key.size();
+    if (eq >= line.size() || line[eq] != '=' || line.compare(start, key.size(), key) != 0) return false;
     valueOut = line.substr(eq + 1);
     return true;
 }
 
-// The value of `line` for `key`, or false when the line holds no such key.
-bool lineValue(std::string_view line, std::string_view key, std::string_view& valueOut) {
-    std::string_view left;
-    std::string_view value;
-    if (!splitKey(line, left, value) || left != key) return false;
-    valueOut = value;
-    return true;
+// No line's key holds "=", as the key ends at the first one.
+bool isPossibleKey(std::string_view key) { return key.find('=') == std::string_view::npos; }
+
+// A tag line: the only lines findBlock can match.
+bool isTagLine(std::string_view line) { return line.size() >= 2 && line.front() == '<' && line.back() == '>'; }
+
+// FNV-1a: keys are short, so a simple byte hash is the cheapest good one.
+std::uint32_t keyHash(std::string_view key) {
+    std::uint32_t hash = 2166136261u;
+    for (const char c : key) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+    return hash;
 }
 
 // A text value is one line: a line break inside it would end the value early
@@ -88,9 +111,9 @@ TextStream& TextStream::operator=(const TextStream& other) {
 }
 
 // A hash table from each key to the first line that holds it, so that reading
-// k keys over n lines costs n + k steps instead of k times n. It keeps line
-// numbers only and compares keys against the lines themselves, so it holds
-// 4 bytes per slot. Short line lists are scanned directly.
+// k keys over n lines costs n + k steps instead of k times n. It keeps where
+// each key lies in its line and compares keys against the lines themselves.
+// Short line lists are scanned directly.
 class TextStream::KeyIndex {
 public:
     explicit KeyIndex(const Text_& lines) : lines_(lines) {
@@ -98,56 +121,101 @@ public:
         if (count < minimumLines) return;
         std::size_t size = 64;
         while (size < static_cast<std::size_t>(count) * 2) size *= 2;
-        slots_.assign(size, 0);
+        slots_.assign(size, Slot{});
         mask_ = size - 1;
         std::string_view key;
         std::string_view value;
         for (int i = 0; i < count; ++i) {
-            if (!splitKey(lines.get(i), key, value)) continue;
-            std::size_t slot = std::hash<std::string_view>{}(key)&mask_;
-            for (;;) {
-                const int held = slots_[slot];
-                if (held == 0) {
-                    slots_[slot] = i + 1;
+            const std::string& line = lines.get(i);
+            if (!splitKey(line, key, value)) continue;
+            const std::uint32_t hash = keyHash(key);
+            for (std::size_t slot = hash & mask_;; slot = (slot + 1) & mask_) {
+                Slot& held = slots_[slot];
+                if (held.line == 0) {
+                    held = {i + 1, hash, static_cast<std::uint32_t>(key.data() - line.data()),
+                            static_cast<std::uint32_t>(key.size())};
                     break;
                 }
-                std::string_view heldKey;
-                splitKey(lines.get(held - 1), heldKey, value);
-                if (heldKey == key) break;  // the first line with a key wins
-                slot = (slot + 1) & mask_;
+                if (held.hash == hash && keyOf(held) == key) break;  // the first line with a key wins
             }
         }
     }
 
     bool find(std::string_view key, std::string_view& valueOut) const {
         if (slots_.empty()) return findValue(lines_, key, valueOut);
-        std::size_t slot = std::hash<std::string_view>{}(key)&mask_;
-        for (;;) {
-            const int held = slots_[slot];
-            if (held == 0) return false;
-            std::string_view heldKey;
-            std::string_view value;
-            splitKey(lines_.get(held - 1), heldKey, value);
-            if (heldKey == key) {
-                valueOut = value;
+        const std::uint32_t hash = keyHash(key);
+        for (std::size_t slot = hash & mask_;; slot = (slot + 1) & mask_) {
+            const Slot& held = slots_[slot];
+            if (held.line == 0) return false;
+            if (held.hash == hash && keyOf(held) == key) {
+                valueOut = std::string_view(lines_.get(held.line - 1)).substr(held.start + held.size + 1);
                 return true;
             }
-            slot = (slot + 1) & mask_;
         }
     }
 
 private:
     static constexpr int minimumLines = 64;
 
+    struct Slot {
+        int line = 0;  // line number + 1; 0 is an empty slot
+        std::uint32_t hash = 0;
+        std::uint32_t start = 0;  // the key's place in its line
+        std::uint32_t size = 0;
+    };
+
+    std::string_view keyOf(const Slot& slot) const {
+        return std::string_view(lines_.get(slot.line - 1)).substr(slot.start, slot.size);
+    }
+
     const Text_& lines_;
-    std::vector<int> slots_;  // line number + 1; 0 is an empty slot
+    std::vector<Slot> slots_;
     std::size_t mask_ = 0;
 };
 
-// Installs an index over an object's current lines for the length of one
-// exchange, and puts back the one that was in force before. The index is
-// built at the second look-up: an object that reads one key of many lines
-// (a page, around its chords) scans them once instead.
+// Every tag line's places, so that finding a block costs a few look-ups
+// instead of a walk from its first line: a session reads each of its pages by
+// name from the top of its lines. The answers are findBlock's.
+class TextStream::BlockIndex {
+public:
+    explicit BlockIndex(const Text_& lines) {
+        for (int i = 0; i < lines.count(); ++i) {
+            const std::string& line = lines.get(i);
+            if (isTagLine(line)) places_[line].push_back(i);
+        }
+    }
+
+    bool find(std::string_view tag, std::size_t from, int& begin, int& end) const {
+        const std::vector<int>* opens = placesOf(openingLine(tag));
+        const std::vector<int>* closes = placesOf(closingLine(tag));
+        if (opens == nullptr || closes == nullptr) return false;
+        // The first opening line at or after `from`, the first closing line
+        // after it, and the last opening line before that.
+        const auto first = std::lower_bound(opens->begin(), opens->end(), static_cast<long long>(from),
+                                            [](int place, long long line) { return place < line; });
+        if (first == opens->end()) return false;
+        const auto close = std::upper_bound(closes->begin(), closes->end(), *first);
+        if (close == closes->end()) return false;
+        begin = *(std::lower_bound(first, opens->end(), *close) - 1);
+        end = *close;
+        return true;
+    }
+
+private:
+    const std::vector<int>* placesOf(const std::string& line) const {
+        const auto found = places_.find(line);
+        return found == places_.end() ? nullptr : &found->second;
+    }
+
+    // Keys are views of the lines, which stay in place while the index is in force.
+    std::unordered_map<std::string_view, std::vector<int>> places_;
+};
+
+// Installs indexes over an object's current lines for the length of one
+// exchange, and puts back the ones that were in force before. The key index
+// is built at the second look-up: an object that reads one key of many lines
+// (a page, around its chords) scans them once instead. The block index is
+// built once block searches have walked the lines twice over.
 class TextStream::IndexScope {
 public:
     explicit IndexScope(TextStream& stream) : stream_(stream), saved_(stream.index_) { stream_.index_ = this; }
@@ -166,12 +234,36 @@ public:
         return index_->find(key, valueOut);
     }
 
+    bool findBlock(std::string_view tag, std::size_t from, int& begin, int& end) {
+        const Text_& lines = stream_.lines;
+        if (!blocks_) {
+            if (lines.count() < minimumBlockLines || walked_ <= 2 * static_cast<std::size_t>(lines.count())) {
+                const bool found = TextStream::findBlock(lines, tag, from, begin, end);
+                const std::size_t last =
+                    found ? static_cast<std::size_t>(end) + 1 : static_cast<std::size_t>(lines.count());
+                walked_ += last > from ? last - from : 0;
+                return found;
+            }
+            blocks_.emplace(lines);
+        }
+        return blocks_->find(tag, from, begin, end);
+    }
+
 private:
+    static constexpr int minimumBlockLines = 256;
+
     TextStream& stream_;
     std::optional<KeyIndex> index_;
+    std::optional<BlockIndex> blocks_;
     bool scanned_ = false;
+    std::size_t walked_ = 0;
     IndexScope* saved_;
 };
+
+bool TextStream::findOwnBlock(std::string_view tag, std::size_t from, int& begin, int& end) {
+    if (index_) return index_->findBlock(tag, from, begin, end);
+    return findBlock(lines, tag, from, begin, end);
+}
 
 bool TextStream::lookUp(std::string_view key, std::string_view& valueOut) const {
     if (index_) return index_->find(key, valueOut);
@@ -182,11 +274,17 @@ void TextStream::readChild(TextStream& child, int begin, int end) {
     child.writing_ = false;
     child.separator_ = separator_;
     child.lines.clear();
-    child.lines.setCapacity(end - begin - 1, false);
-    for (int i = begin + 1; i < end; ++i) child.lines.add(lines.get(i));
+    // The block's lines are lent to the child for its exchange and given back
+    // afterwards (reading leaves them as they are): nothing is copied.
+    const int count = end - begin - 1;
+    child.lines.setCapacity(count, false);
+    for (int i = begin + 1; i < end; ++i) child.lines.add(std::move(lines.at(i)));
     {
         IndexScope scope(child);
         child.exchange();
+    }
+    if (child.lines.count() == count) {
+        for (int i = 0; i < count; ++i) lines.at(begin + 1 + i) = std::move(child.lines.at(i));
     }
     // A child's lines are scratch space; dropping them keeps objects that are
     // copied as a whole (undo snapshots of a session) free of stale text.
@@ -194,6 +292,7 @@ void TextStream::readChild(TextStream& child, int begin, int end) {
 }
 
 bool TextStream::findValue(const Text_& source, std::string_view key, std::string_view& valueOut) {
+    if (!isPossibleKey(key)) return false;
     for (const std::string& line : source) {
         if (lineValue(line, key, valueOut)) return true;
     }
@@ -266,7 +365,7 @@ bool TextStream::readList(std::string_view name, Llist<std::string>& list) {
     list.clear();
     int begin = 0;
     int end = 0;
-    if (!findBlock(lines, name, 0, begin, end)) return false;
+    if (!findOwnBlock(name, 0, begin, end)) return false;
     for (int i = begin + 1; i < end; ++i) {
         std::string_view text;
         if (lineValue(lines.get(i), "i", text)) list.add(std::string(text));
@@ -352,7 +451,7 @@ bool TextStream::object(std::string_view tag, TextStream& child) {
     }
     int begin = 0;
     int end = 0;
-    if (findBlock(lines, tag, 0, begin, end)) {
+    if (findOwnBlock(tag, 0, begin, end)) {
         readChild(child, begin, end);
         return true;
     }
@@ -392,7 +491,7 @@ void buildLines(TextStream& object, std::string_view tag) {
 
 }  // namespace
 
-bool TextStream::readAll(TextStream& object, std::string_view tag, Text_ all) {
+bool TextStream::readAll(TextStream& object, std::string_view tag, Text_ all, bool wholeBlock) {
     // Trailing lines made only of control characters (empty lines among them) are dropped.
     while (!all.empty()) {
         const std::string& last = all.get(all.top());
@@ -402,11 +501,12 @@ bool TextStream::readAll(TextStream& object, std::string_view tag, Text_ all) {
         all.remove(all.top());
     }
     if (all.empty() || all.get(0) != openingLine(tag)) return false;
-    object.setWriting(false);
     int begin = 0;
     int end = 0;
-    object.lines.clear();
     const bool found = TextStream::findBlock(all, tag, 0, begin, end);
+    if (wholeBlock && !found) return false;
+    object.setWriting(false);
+    object.lines.clear();
     // The block's lines are moved into the object for the exchange and back
     // afterwards, so that a large file is held in memory only once.
     const int count = found ? end - begin - 1 : 0;
@@ -462,43 +562,68 @@ bool loadFromText(TextStream& object, std::string_view tag, std::string_view tex
     return TextStream::readAll(object, tag, splitLines(text));
 }
 
-bool blockLineViews(std::string_view text, std::string_view tag, std::vector<std::string_view>& lines) {
-    lines.clear();
+bool loadWholeFromText(TextStream& object, std::string_view tag, std::string_view text) {
     if (!usableContents(text, tag)) return false;
-    // The same line breaks as splitLines, and the same rule for the block as
-    // findBlock: the last opening line before the first closing line after it.
-    // (The trailing control lines that reading drops were cut off above.)
-    // One pass: the lines after each opening line are gathered, and gathered
-    // afresh after a later one.
-    const std::string open = openingLine(tag);
-    const std::string close = closingLine(tag);
-    bool inBlock = false;
-    LineBreaks breaks(text);
-    std::size_t start = 0;
-    while (start < text.size()) {
-        auto pos = breaks.from(start);
-        if (pos == std::string_view::npos) pos = text.size();
-        const std::string_view line = text.substr(start, pos - start);
-        if (inBlock && line == close) return true;
-        if (line == open) {
-            if (!inBlock) lines.reserve(64);
-            lines.clear();
-            inBlock = true;
-        } else if (inBlock) {
-            lines.push_back(line);
-        }
-        if (pos + 1 < text.size() && text[pos] == '\r' && text[pos + 1] == '\n') ++pos;
-        start = pos + 1;
-    }
-    lines.clear();
-    return false;
+    return TextStream::readAll(object, tag, splitLines(text), true);
 }
 
-bool findValueIn(const std::vector<std::string_view>& lines, std::string_view key, std::string_view& valueOut) {
-    for (std::string_view line : lines) {
-        if (lineValue(line, key, valueOut)) return true;
+bool blockText(std::string_view text, std::string_view tag, std::string_view& block) {
+    block = {};
+    if (!usableContents(text, tag)) return false;
+    // The lines of splitLines and the rule of findBlock: the last opening line
+    // before the first closing line after it. (The trailing control lines
+    // that reading drops were cut off above.) Only a line that starts with
+    // "<" can be either, so only those are looked at.
+    const std::string open = openingLine(tag);
+    const std::string close = closingLine(tag);
+    std::size_t start = std::string_view::npos;  // of the block's first line
+    std::size_t at = 0;
+    for (;;) {
+        const std::size_t tagAt = text.find('<', at);
+        if (tagAt == std::string_view::npos) return false;
+        at = tagAt + 1;
+        if (tagAt > 0 && text[tagAt - 1] != '\n' && text[tagAt - 1] != '\r') continue;  // not a line's start
+        std::size_t lineEnd = lineBreakFrom(text, tagAt);
+        if (lineEnd == std::string_view::npos) lineEnd = text.size();
+        const std::string_view line = text.substr(tagAt, lineEnd - tagAt);
+        if (start != std::string_view::npos && line == close) {
+            block = text.substr(start, tagAt - start);
+            return true;
+        }
+        if (line == open) {
+            start = lineEnd + 1;
+            if (lineEnd + 1 < text.size() && text[lineEnd] == '\r' && text[lineEnd + 1] == '\n') ++start;
+            start = std::min(start, text.size());
+        }
+        at = lineEnd;
     }
-    return false;
+}
+
+std::vector<std::optional<std::string_view>> findValuesIn(std::string_view block,
+                                                          std::initializer_list<std::string_view> keys) {
+    std::vector<std::optional<std::string_view>> values(keys.size());
+    std::size_t missing = keys.size();
+    LineBreaks breaks(block);
+    std::size_t start = 0;
+    while (missing > 0 && start < block.size()) {
+        auto pos = breaks.from(start);
+        if (pos == std::string_view::npos) pos = block.size();
+        std::string_view key;
+        std::string_view value;
+        if (splitKey(block.substr(start, pos - start), key, value)) {
+            std::size_t i = 0;
+            for (const std::string_view wanted : keys) {
+                if (!values[i] && wanted == key) {
+                    values[i] = value;
+                    --missing;
+                }
+                ++i;
+            }
+        }
+        if (pos + 1 < block.size() && block[pos] == '\r' && block[pos + 1] == '\n') ++pos;
+        start = pos + 1;
+    }
+    return values;
 }
 
 bool saveToFile(TextStream& object, std::string_view tag, const std::string& path, std::string* error) {

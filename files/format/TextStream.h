@@ -1,5 +1,7 @@
 #pragma once
 
+#include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -70,7 +72,7 @@ public:
         std::size_t from = 0;
         int begin = 0;
         int end = 0;
-        while (findBlock(lines, tag, from, begin, end)) {
+        while (findOwnBlock(tag, from, begin, end)) {
             list.add(T{});
             readChild(list.at(list.top()), begin, end);
             from = static_cast<std::size_t>(end) + 1;
@@ -91,16 +93,21 @@ public:
 private:
     friend bool loadFromFile(TextStream& object, std::string_view tag, const std::string& path, ReadResult* result);
     friend bool loadFromText(TextStream& object, std::string_view tag, std::string_view text);
+    friend bool loadWholeFromText(TextStream& object, std::string_view tag, std::string_view text);
 
     class KeyIndex;
+    class BlockIndex;
     class IndexScope;
 
-    // Reads `object` from the whole lines of a file: see loadFromFile.
-    static bool readAll(TextStream& object, std::string_view tag, Text_ all);
+    // Reads `object` from the whole lines of a file: see loadFromFile. With
+    // `wholeBlock` a block that does not close is refused before any reading.
+    static bool readAll(TextStream& object, std::string_view tag, Text_ all, bool wholeBlock = false);
 
     // Reads `child` from the lines strictly between `begin` and `end` of this
     // object's lines.
     void readChild(TextStream& child, int begin, int end);
+    // findBlock over this object's lines, through the index while one is built.
+    bool findOwnBlock(std::string_view tag, std::size_t from, int& begin, int& end);
     // The value of `key` in this object's lines, through the index while one is built.
     bool lookUp(std::string_view key, std::string_view& valueOut) const;
     bool readList(std::string_view name, Llist<std::string>& list);
@@ -133,17 +140,24 @@ bool loadSettingsFile(TextStream& object, std::string_view tag, const std::strin
 /// The same two operations on text in memory (lines joined by LF).
 std::string saveToText(TextStream& object, std::string_view tag);
 bool loadFromText(TextStream& object, std::string_view tag, std::string_view text);
+/// As `loadFromText`, but a text whose block `tag` does not close (a file cut
+/// short) is refused as well, with the object left untouched.
+bool loadWholeFromText(TextStream& object, std::string_view tag, std::string_view text);
 
 /// Splits file contents into lines, accepting LF and CR LF line breaks.
 Text_ splitLines(std::string_view contents);
 
-/// The lines of the block `tag` of file contents, as `loadFromText` reads
-/// them, as views into `text` (nothing is copied): for reading a few values
-/// of a large file cheaply. False when `loadFromText` would refuse the text
-/// or find no complete block `tag` in it.
-bool blockLineViews(std::string_view text, std::string_view tag, std::vector<std::string_view>& lines);
-/// The value of the first of `lines` whose key is `key`, as reading finds it.
-bool findValueIn(const std::vector<std::string_view>& lines, std::string_view key, std::string_view& valueOut);
+/// The text of the block `tag` of file contents as `loadFromText` reads it,
+/// as a view into `text` (nothing is copied): its lines from the one after
+/// the opening line up to the closing line, each with its line break. For
+/// reading a few values of a large file cheaply. False when `loadFromText`
+/// would refuse the text or find no complete block `tag` in it.
+bool blockText(std::string_view text, std::string_view tag, std::string_view& block);
+/// The values of `keys` in block text (as `blockText` gives it): for each key
+/// the value of the first line with that key, as reading finds it, or none.
+/// One pass over the lines, which ends once every key is found.
+std::vector<std::optional<std::string_view>> findValuesIn(std::string_view block,
+                                                          std::initializer_list<std::string_view> keys);
 
 /// File contents from lines: every line followed by LF.
 std::string joinLines(const Text_& lines);

@@ -377,3 +377,51 @@ TEST(TextStreamTest, LineBreaksInsideTextsAreWrittenAsBlanks) {
     ASSERT_EQ(read.words.count(), 1);
     EXPECT_EQ(read.words.get(0), "x y");
 }
+
+TEST(TextStreamTest, BlocksReadByNameFromALongListAreFoundLikeInAShortOne) {
+    // Many blocks read by name from the top of hundreds of lines, as a session
+    // reads its pages: past a few walks the search goes through an index of
+    // the tag lines, whose answers must be the walk's.
+    struct Paged : TextStream {
+        Note pages[40];
+        Llist<Note> notes;
+        int after = 0;
+        void exchange() override {
+            for (int i = 39; i >= 0; --i) object("page " + std::to_string(i), pages[i]);
+            objectList("note", notes);
+            value("after", after);  // found only inside a block read before
+        }
+    };
+    std::string body;
+    for (int i = 0; i < 300; ++i) body += "filler" + std::to_string(i) + "=1\n";
+    for (int i = 0; i < 40; ++i) {
+        if (i == 7) body += "<page 7>\npitch=1\n";  // restarted by the next opening line
+        if (i == 9) body += "</page 9>\n";          // a closing line before any opening line
+        body += "<page " + std::to_string(i) + ">\npitch=" + std::to_string(100 + i) + "\n";
+        if (i == 12) body += "<note>\npitch=5\n</note>\nafter=3\n";
+        if (i != 20) body += "</page " + std::to_string(i) + ">\n";  // page 20 closes only with page 21's line
+        if (i == 21) body += "</page 20>\n";
+    }
+    body += "<note>\npitch=6\n</note>\n<page 3>\npitch=1\n</page 3>\n";
+    Paged p;
+    ASSERT_TRUE(readBody(p, body));
+    for (int i = 0; i < 40; ++i) EXPECT_EQ(p.pages[i].pitch, 100 + i) << i;
+    ASSERT_EQ(p.notes.count(), 2);
+    EXPECT_EQ(p.notes.get(0).pitch, 5);
+    EXPECT_EQ(p.notes.get(1).pitch, 6);
+    EXPECT_EQ(p.after, 3);
+    // The lines lent to the blocks' objects are all back.
+    const std::string text = saveToText(p, "Test");
+    Paged again;
+    ASSERT_TRUE(loadFromText(again, "Test", text));
+    EXPECT_EQ(saveToText(again, "Test"), text);
+}
+
+TEST(TextStreamTest, AWholeReadRefusesABlockThatDoesNotClose) {
+    Settings s;
+    EXPECT_FALSE(loadWholeFromText(s, "Test", "<Test>\ncount=3\n"));
+    EXPECT_EQ(s.count, 7);
+    EXPECT_FALSE(loadWholeFromText(s, "Test", "<Other>\ncount=3\n</Other>\n"));
+    ASSERT_TRUE(loadWholeFromText(s, "Test", "<Test>\ncount=3\n</Test>\n"));
+    EXPECT_EQ(s.count, 3);
+}
