@@ -70,6 +70,10 @@ void endTrack(std::string& out, std::size_t start) {
 // Writes the standard variable-length quantity of `value` at `out`; returns
 // the end of what it wrote.
 char* putVariableLength(char* out, std::uint32_t value) {
+    if (value < 0x80) {  // most deltas: one byte
+        *out++ = static_cast<char>(value);
+        return out;
+    }
     value = std::min<std::uint32_t>(value, 0x0FFFFFFF);
     char bytes[4];
     int count = 0;
@@ -87,51 +91,29 @@ void putVariableLength(std::string& out, std::uint32_t value) {
 // At most four bytes of delta and three of message per event.
 constexpr std::size_t maxEventBytes = 7;
 
-// The events of one track with their deltas in file ticks, written into room
-// for `events` events. A time that runs backwards, which capture never
-// produces, is written with delta 0 rather than a wrapped number.
-class TrackWriter {
-public:
-    // File ticks per step: as MidiFileExport::ticksOf, with its division done once.
-    explicit TrackWriter(int stepsPerBeat = 4) : perStep_(static_cast<std::uint64_t>(96 / std::max(1, stepsPerBeat))) {}
-
-    void reserve(std::size_t events) {
-        buffer_ = std::make_unique_for_overwrite<char[]>(events * maxEventBytes);
-        end_ = buffer_.get();
-    }
-
-    void put(const MidiFileEvent& event) {
-        const auto ticks = static_cast<std::uint32_t>(perStep_ * event.time / 8);
-        const std::uint32_t delta = ticks > previous_ ? ticks - previous_ : 0;
-        previous_ = std::max(previous_, ticks);
-        end_ = putVariableLength(end_, delta);
-        *end_++ = static_cast<char>(event.status);
-        *end_++ = static_cast<char>(event.data1 & 0x7F);
-        if (!isProgramChange(event.status)) *end_++ = static_cast<char>(event.data2 & 0x7F);
-    }
-
-    std::string_view bytes() const { return {buffer_.get(), static_cast<std::size_t>(end_ - buffer_.get())}; }
-
-private:
-    std::uint64_t perStep_;
-    std::unique_ptr<char[]> buffer_;
-    char* end_ = nullptr;
-    std::uint32_t previous_ = 0;
+// The place a track has reached: the end of its bytes and the file tick of
+// its last event.
+struct TrackEnd {
+    char* bytes = nullptr;
+    std::uint32_t ticks = 0;
 };
 
-// Channels that play at least one note, in the order of their first note-on.
-std::vector<int> musicChannels(const std::vector<MidiFileEvent>& events) {
-    std::vector<int> channels;
-    bool seen[16] = {};
-    for (const MidiFileEvent& event : events) {
-        if ((event.status & 0xF0) != 0x90) continue;
-        const int channel = event.status & 0x0F;
-        if (seen[channel]) continue;
-        seen[channel] = true;
-        channels.push_back(channel);
-    }
-    return channels;
+// Writes one event with its delta in file ticks (`perStep` file ticks per
+// step). A time that runs backwards, which capture never produces, is written
+// with delta 0 rather than a wrapped number.
+inline void putEvent(TrackEnd& track, const MidiFileEvent& event, std::uint64_t perStep) {
+    const auto ticks = static_cast<std::uint32_t>(perStep * event.time / 8);
+    const std::uint32_t delta = ticks > track.ticks ? ticks - track.ticks : 0;
+    track.ticks = std::max(track.ticks, ticks);
+    char* out = putVariableLength(track.bytes, delta);
+    *out++ = static_cast<char>(event.status);
+    *out++ = static_cast<char>(event.data1 & 0x7F);
+    if (!isProgramChange(event.status)) *out++ = static_cast<char>(event.data2 & 0x7F);
+    track.bytes = out;
 }
+
+// File ticks per step: as MidiFileExport::ticksOf, with its division done once.
+std::uint64_t fileTicksPerStep(int stepsPerBeat) { return static_cast<std::uint64_t>(96 / std::max(1, stepsPerBeat)); }
 
 std::string trackName(const Llist<MidiFileTrackName>& names, int channel) {
     std::string name;
@@ -143,8 +125,7 @@ std::string trackName(const Llist<MidiFileTrackName>& names, int channel) {
 }  // namespace
 
 std::uint32_t MidiFileExport::ticksOf(std::uint32_t time, int stepsPerBeat) {
-    const std::uint64_t perStep = static_cast<std::uint64_t>(96 / std::max(1, stepsPerBeat));
-    return static_cast<std::uint32_t>(perStep * time / 8);
+    return static_cast<std::uint32_t>(fileTicksPerStep(stepsPerBeat) * time / 8);
 }
 
 std::string MidiFileExport::variableLength(std::uint32_t value) {
@@ -155,34 +136,60 @@ std::string MidiFileExport::variableLength(std::uint32_t value) {
 
 std::string MidiFileExport::build(const std::vector<MidiFileEvent>& events, const Llist<MidiFileTrackName>& trackNames,
                                   const MidiFileSettings& settings) {
+    const std::uint64_t perStep = fileTicksPerStep(settings.stepsPerBeat);
     if (settings.format == 0) {
-        TrackWriter writer(settings.stepsPerBeat);
-        writer.reserve(events.size());
+        const auto room = std::make_unique_for_overwrite<char[]>(events.size() * maxEventBytes);
+        TrackEnd track{room.get()};
         for (const MidiFileEvent& event : events)
-            if (isWritten(event.status)) writer.put(event);
+            if (isWritten(event.status)) putEvent(track, event, perStep);
+        const std::string_view bytes(room.get(), static_cast<std::size_t>(track.bytes - room.get()));
         std::string out;
-        out.reserve(writer.bytes().size() + 64);
+        out.reserve(bytes.size() + 64);
         header(out, 0, 1);
-        const std::size_t track = beginTrack(out);
+        const std::size_t start = beginTrack(out);
         tempoEvents(out, settings);
-        out += writer.bytes();
-        endTrack(out, track);
+        out += bytes;
+        endTrack(out, start);
         return out;
     }
-    // One pass sorts the events into their channels' tracks.
-    const std::vector<int> channels = musicChannels(events);
+    // One pass counts each channel's events and finds where each channel
+    // plays its first note; a second sorts the events into their channels'
+    // tracks, each with room for its count.
+    constexpr std::size_t none = ~std::size_t(0);
     std::array<std::size_t, 16> counts{};
-    for (const MidiFileEvent& event : events)
-        if (isWritten(event.status)) ++counts[event.status & 0x0F];
-    std::array<TrackWriter, 16> tracks;
+    std::array<std::size_t, 16> firstNote;
+    firstNote.fill(none);
+    for (std::size_t i = 0; i < events.size(); ++i) {
+        const std::uint8_t status = events[i].status;
+        const auto channel = static_cast<std::size_t>(status & 0x0F);
+        counts[channel] += isWritten(status);
+        if ((status & 0xF0) == 0x90 && firstNote[channel] == none) firstNote[channel] = i;
+    }
+    // The channels that play notes, in the order of their first note-on.
+    std::vector<int> channels;
+    for (int channel = 0; channel < 16; ++channel)
+        if (firstNote[static_cast<std::size_t>(channel)] != none) channels.push_back(channel);
+    std::sort(channels.begin(), channels.end(), [&firstNote](int a, int b) {
+        return firstNote[static_cast<std::size_t>(a)] < firstNote[static_cast<std::size_t>(b)];
+    });
+    std::size_t total = 0;
+    for (const std::size_t count : counts) total += count;
+    const auto room = std::make_unique_for_overwrite<char[]>(total * maxEventBytes);
+    std::array<char*, 16> starts{};
+    std::array<TrackEnd, 16> tracks{};
+    char* place = room.get();
     for (std::size_t channel = 0; channel < tracks.size(); ++channel) {
-        tracks[channel] = TrackWriter(settings.stepsPerBeat);
-        tracks[channel].reserve(counts[channel]);
+        starts[channel] = place;
+        tracks[channel].bytes = place;
+        place += counts[channel] * maxEventBytes;
     }
     for (const MidiFileEvent& event : events)
-        if (isWritten(event.status)) tracks[event.status & 0x0F].put(event);
+        if (isWritten(event.status)) putEvent(tracks[event.status & 0x0F], event, perStep);
     std::size_t size = 64;
-    for (int channel : channels) size += tracks[static_cast<std::size_t>(channel)].bytes().size() + 64;
+    for (int channel : channels) {
+        const auto c = static_cast<std::size_t>(channel);
+        size += static_cast<std::size_t>(tracks[c].bytes - starts[c]) + 64;
+    }
     std::string out;
     out.reserve(size);
     header(out, 1, static_cast<int>(channels.size()) + 1);
@@ -190,6 +197,7 @@ std::string MidiFileExport::build(const std::vector<MidiFileEvent>& events, cons
     tempoEvents(out, settings);
     endTrack(out, track);
     for (int channel : channels) {
+        const auto c = static_cast<std::size_t>(channel);
         track = beginTrack(out);
         const std::string name = trackName(trackNames, channel);
         if (!name.empty()) {
@@ -197,7 +205,7 @@ std::string MidiFileExport::build(const std::vector<MidiFileEvent>& events, cons
             putVariableLength(out, static_cast<std::uint32_t>(name.size()));
             out += name;
         }
-        out += tracks[static_cast<std::size_t>(channel)].bytes();
+        out.append(starts[c], tracks[c].bytes);
         endTrack(out, track);
     }
     return out;
