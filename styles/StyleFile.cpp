@@ -76,25 +76,25 @@ bool StyleFile::loadFromString(std::string_view text, int number) {
 
 bool StyleFile::loadHeaderFromString(std::string_view text, int number, int* noteLines) {
     reset();
-    std::vector<std::string_view> block;
+    std::string_view block;
     if (noteLines != nullptr) *noteLines = 0;
-    if (!blockLineViews(text, fileTag, block)) {
+    if (!blockText(text, fileTag, block)) {
         finishLoading(-1);
         return false;
     }
     // The fields exchange() reads before the tracks, looked up the same way.
-    std::string_view found;
-    const auto readInt = [&](std::string_view key, int& field) {
-        if (findValueIn(block, key, found)) field = textToInt(found);
-    };
-    readInt("fileVersion", fileVersion);
-    if (findValueIn(block, "name", found)) name = std::string(found);
-    readInt("bpm", bpm);
-    readInt("stepsPerBeat", stepsPerBeat);
-    readInt("stepsPerBar", stepsPerBar);
-    readInt("globalVol", globalVol);
-    readInt("autoCymbal_nthBar", autoCymbal_nthBar);
-    readInt("category", category);
+    const auto found = findValuesIn(block, {"fileVersion", "name", "bpm", "stepsPerBeat", "stepsPerBar", "globalVol",
+                                            "autoCymbal_nthBar", "category"});
+    int* const fields[] = {&fileVersion,       nullptr,  &bpm, &stepsPerBeat, &stepsPerBar, &globalVol,
+                           &autoCymbal_nthBar, &category};
+    for (std::size_t i = 0; i < found.size(); ++i) {
+        if (!found[i]) continue;
+        if (fields[i] != nullptr) {
+            *fields[i] = textToInt(*found[i]);
+        } else {
+            name = std::string(*found[i]);
+        }
+    }
     if (!headerIsUsable()) {
         reset();
         finishLoading(-1);
@@ -102,8 +102,13 @@ bool StyleFile::loadHeaderFromString(std::string_view text, int number, int* not
     }
     keepHeaderWithinLimits();
     if (noteLines != nullptr) {
-        // Every note line holds a ';'.
-        for (std::string_view line : block) *noteLines += line.find(';') != std::string_view::npos;
+        // A note line holds a ';' and ends with a line break: there are no
+        // more of them than half the block's bytes, or than its ';'. The
+        // count is made only where the bound could reach a pattern's limit.
+        const std::size_t bound = block.size() / 2;
+        *noteLines = bound <= static_cast<std::size_t>(StyleArp::maxNotes)
+                         ? static_cast<int>(bound)
+                         : static_cast<int>(std::count(block.begin(), block.end(), ';'));
     }
     styleNumber = number;
     return true;

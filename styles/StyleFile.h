@@ -57,8 +57,8 @@ public:
     /// Reads only what a list of styles shows (name, tempo, grid, volume,
     /// cymbal interval, category) and leaves the tracks empty. It accepts
     /// exactly the texts `loadFromString` accepts, with the same values, at a
-    /// small part of the cost. `noteLines` (when given) receives the number of
-    /// lines that could be notes: no pattern of the style has more notes.
+    /// small part of the cost. `noteLines` (when given) receives a number of
+    /// lines that no pattern of the style has more notes than.
     bool loadHeaderFromString(std::string_view text, int number, int* noteLines = nullptr);
 
     /// Writes the style whole (atomically). False when it cannot be written.

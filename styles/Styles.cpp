@@ -1,11 +1,12 @@
 #include "styles/Styles.h"
 
+#include <dirent.h>
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cctype>
 #include <climits>
-#include <filesystem>
 #include <map>
-#include <system_error>
 #include <utility>
 
 #include "files/format/AtomicFile.h"
@@ -17,11 +18,22 @@ std::string lowerCase(std::string text) {
     return text;
 }
 
+// The order of the lower-case names (bytes compared as unsigned, as strings
+// compare), without making them.
 bool lessIgnoringCase(const std::string& a, const std::string& b) {
-    const std::string la = lowerCase(a);
-    const std::string lb = lowerCase(b);
-    if (la != lb) return la < lb;
+    const std::size_t common = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < common; ++i) {
+        const int ca = std::tolower(static_cast<unsigned char>(a[i]));
+        const int cb = std::tolower(static_cast<unsigned char>(b[i]));
+        if (ca != cb) return static_cast<unsigned char>(ca) < static_cast<unsigned char>(cb);
+    }
+    if (a.size() != b.size()) return a.size() < b.size();
     return a < b;  // a fixed order for names that differ only in case
+}
+
+// A file of `folder` (never empty) by name, as std::filesystem joins them.
+std::string filePath(const std::string& folder, const std::string& name) {
+    return folder.back() == '/' ? folder + name : folder + "/" + name;
 }
 
 // The style returned for indexes outside the library: a default style with
@@ -74,16 +86,21 @@ int Styles::styleNumberOfFileName(const std::string& fileName) {
 std::vector<std::string> Styles::styleFileNames(const std::string& folder) {
     std::vector<std::string> names;
     if (folder.empty()) return names;
-    std::error_code error;
-    std::filesystem::directory_iterator it(folder, error);
-    if (error) return names;
-    for (; it != std::filesystem::directory_iterator(); it.increment(error)) {
-        if (error) break;
-        std::error_code typeError;
-        if (!it->is_regular_file(typeError)) continue;
-        std::string name = it->path().filename().string();
-        if (styleNumberOfFileName(name) >= 0) names.push_back(std::move(name));
+    DIR* dir = ::opendir(folder.c_str());
+    if (dir == nullptr) return names;
+    while (const dirent* entry = ::readdir(dir)) {
+        std::string name = entry->d_name;
+        if (styleNumberOfFileName(name) < 0) continue;
+        // A regular file, or a link to one; the type is asked for only when
+        // the folder's listing does not tell.
+        bool regular = entry->d_type == DT_REG;
+        if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
+            struct stat info {};
+            regular = ::stat(filePath(folder, name).c_str(), &info) == 0 && S_ISREG(info.st_mode);
+        }
+        if (regular) names.push_back(std::move(name));
     }
+    ::closedir(dir);
     std::sort(names.begin(), names.end(), lessIgnoringCase);
     return names;
 }
@@ -93,12 +110,8 @@ void Styles::loadAll() {
     unread_.clear();
     // A file of the user's folder replaces the shipped file of the same name.
     std::map<std::string, std::string> pathByName;
-    for (const std::string& name : styleFileNames(shippedFolder_)) {
-        pathByName[name] = (std::filesystem::path(shippedFolder_) / name).string();
-    }
-    for (const std::string& name : styleFileNames(userFolder_)) {
-        pathByName[name] = (std::filesystem::path(userFolder_) / name).string();
-    }
+    for (const std::string& name : styleFileNames(shippedFolder_)) pathByName[name] = filePath(shippedFolder_, name);
+    for (const std::string& name : styleFileNames(userFolder_)) pathByName[name] = filePath(userFolder_, name);
     std::vector<std::pair<std::string, std::string>> files(pathByName.begin(), pathByName.end());
     std::stable_sort(files.begin(), files.end(),
                      [](const auto& a, const auto& b) { return lessIgnoringCase(a.first, b.first); });
@@ -198,7 +211,7 @@ void Styles::buildSortedLists() {
     byName_.clear();
     for (int i = 0; i < styles_.count(); ++i) byName_.add(i);
     // std::string compares character codes as unsigned bytes, so "Z" < "a".
-    stableSortBy(byName_, styles_, [](const StyleFile& s) { return s.name; });
+    stableSortBy(byName_, styles_, [](const StyleFile& s) -> const std::string& { return s.name; });
     const auto tempo = [](const StyleFile& s) { return s.bpm; };
     const auto rank = [](const StyleFile& s) { return timeSignatureRank(s); };
     byTempo_.copy(byName_);

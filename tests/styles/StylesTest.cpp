@@ -86,15 +86,20 @@ TEST(StylesTest, OnlyDigitNamesAreLoadedAndNumbered) {
     folder.add(".gms", "no digits");
     folder.add("12.gms.txt", "other extension");
     folder.add("99999999999.gms", "too large a number");
-    fs::create_directory(folder.path() + "/300.gms");  // a folder, not a file
+    fs::create_directory(folder.path() + "/300.gms");                                      // a folder, not a file
+    fs::create_symlink(folder.path() + "/027.gms", folder.path() + "/31.gms");             // a link to a style file
+    fs::create_directory_symlink(folder.path() + "/300.gms", folder.path() + "/301.gms");  // a link to a folder
+    fs::create_symlink(folder.path() + "/gone.gms", folder.path() + "/302.gms");           // a link to nothing
 
     Styles styles(folder.path());
-    ASSERT_EQ(styles.count(), 4);
-    const std::string order[] = {"C", "A", "B", "D"};  // 0027, 027, 27, 5 without regard to case
-    for (int i = 0; i < 4; ++i) {
+    ASSERT_EQ(styles.count(), 5);
+    // 0027, 027, 27, 31, 5 without regard to case
+    const std::string order[] = {"C", "A", "B", "A", "D"};
+    const int numbers[] = {27, 27, 27, 31, 5};
+    for (int i = 0; i < 5; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(styles.styleAt(i).name, order[i]);
-        EXPECT_EQ(styles.styleAt(i).styleNumber, i < 3 ? 27 : 5);
+        EXPECT_EQ(styles.styleAt(i).styleNumber, numbers[i]);
     }
     EXPECT_EQ(Styles::styleNumberOfFileName("007.gms"), 7);
     EXPECT_EQ(Styles::styleNumberOfFileName("7a.gms"), -1);
