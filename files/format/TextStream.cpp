@@ -77,10 +77,20 @@ bool isPossibleKey(std::string_view key) { return key.find('=') == std::string_v
 // A tag line: the only lines findBlock can match.
 bool isTagLine(std::string_view line) { return line.size() >= 2 && line.front() == '<' && line.back() == '>'; }
 
+bool sameBytes(const char* a, const char* b, std::size_t size) {
+    for (std::size_t i = 0; i < size; ++i)
+        if (a[i] != b[i]) return false;
+    return true;
+}
+
 // FNV-1a: keys are short, so a simple byte hash is the cheapest good one.
+constexpr std::uint32_t keyHashStart = 2166136261u;
+inline std::uint32_t keyHashStep(std::uint32_t hash, char c) {
+    return (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+}
 std::uint32_t keyHash(std::string_view key) {
-    std::uint32_t hash = 2166136261u;
-    for (const char c : key) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+    std::uint32_t hash = keyHashStart;
+    for (const char c : key) hash = keyHashStep(hash, c);
     return hash;
 }
 
@@ -110,33 +120,58 @@ TextStream& TextStream::operator=(const TextStream& other) {
     return *this;
 }
 
+TextStream::TextStream(TextStream&& other) noexcept
+    : lines(std::move(other.lines)), writing_(other.writing_), separator_(other.separator_) {}
+
+TextStream& TextStream::operator=(TextStream&& other) noexcept {
+    if (this != &other) {
+        lines = std::move(other.lines);
+        writing_ = other.writing_;
+        separator_ = other.separator_;
+    }
+    return *this;
+}
+
 // A hash table from each key to the first line that holds it, so that reading
 // k keys over n lines costs n + k steps instead of k times n. It keeps where
 // each key lies in its line and compares keys against the lines themselves.
 // Short line lists are scanned directly.
+// Fewer lines than this are scanned: building the index would cost more.
+constexpr int minimumIndexedLines = 64;
+
 class TextStream::KeyIndex {
 public:
     explicit KeyIndex(const Text_& lines) : lines_(lines) {
         const int count = lines.count();
-        if (count < minimumLines) return;
+        if (count < minimumIndexedLines) return;
         std::size_t size = 64;
         while (size < static_cast<std::size_t>(count) * 2) size *= 2;
         slots_.assign(size, Slot{});
         mask_ = size - 1;
-        std::string_view key;
-        std::string_view value;
-        for (int i = 0; i < count; ++i) {
-            const std::string& line = lines.get(i);
-            if (!splitKey(line, key, value)) continue;
-            const std::uint32_t hash = keyHash(key);
+        int i = -1;
+        for (const std::string& line : lines) {
+            ++i;
+            // splitKey and keyHash in one walk over the key.
+            const char* text = line.data();
+            const std::size_t length = line.size();
+            std::size_t start = 0;
+            while (start < length && text[start] == ' ') ++start;
+            std::uint32_t hash = keyHashStart;
+            std::size_t eq = start;
+            for (; eq < length && text[eq] != '='; ++eq) hash = keyHashStep(hash, text[eq]);
+            if (eq == length) continue;
+            const std::string_view key(text + start, eq - start);
             for (std::size_t slot = hash & mask_;; slot = (slot + 1) & mask_) {
                 Slot& held = slots_[slot];
                 if (held.line == 0) {
-                    held = {i + 1, hash, static_cast<std::uint32_t>(key.data() - line.data()),
-                            static_cast<std::uint32_t>(key.size())};
+                    held = {i + 1, hash, static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(eq - start)};
                     break;
                 }
-                if (held.hash == hash && keyOf(held) == key) break;  // the first line with a key wins
+                // The first line with a key wins. Keys are a few bytes:
+                // compared here rather than by a library call.
+                if (held.hash == hash && held.size == key.size() &&
+                    sameBytes(lines.get(held.line - 1).data() + held.start, key.data(), key.size()))
+                    break;
             }
         }
     }
@@ -155,8 +190,6 @@ public:
     }
 
 private:
-    static constexpr int minimumLines = 64;
-
     struct Slot {
         int line = 0;  // line number + 1; 0 is an empty slot
         std::uint32_t hash = 0;
@@ -225,7 +258,7 @@ public:
 
     bool find(std::string_view key, std::string_view& valueOut) {
         if (!index_) {
-            if (!scanned_) {
+            if (!scanned_ || stream_.lines.count() < minimumIndexedLines) {
                 scanned_ = true;
                 return findValue(stream_.lines, key, valueOut);
             }
@@ -292,9 +325,8 @@ void TextStream::readChild(TextStream& child, int begin, int end) {
 }
 
 bool TextStream::findValue(const Text_& source, std::string_view key, std::string_view& valueOut) {
-    if (!isPossibleKey(key)) return false;
     for (const std::string& line : source) {
-        if (lineValue(line, key, valueOut)) return true;
+        if (lineValue(line, key, valueOut)) return isPossibleKey(key);
     }
     return false;
 }

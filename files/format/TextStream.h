@@ -27,10 +27,12 @@ class TextStream {
 public:
     TextStream();
     virtual ~TextStream() = default;
-    // Copies take the lines, mode and separator; a lookup index in use by a
-    // running exchange belongs to the original alone.
+    // Copies and moves take the lines, mode and separator; a lookup index in
+    // use by a running exchange belongs to the original alone.
     TextStream(const TextStream& other);
     TextStream& operator=(const TextStream& other);
+    TextStream(TextStream&& other) noexcept;
+    TextStream& operator=(TextStream&& other) noexcept;
 
     /// Names the object's fields; see the class comment.
     virtual void exchange() = 0;
