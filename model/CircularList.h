@@ -1,5 +1,8 @@
 #pragma once
 
+#include <optional>
+#include <vector>
+
 #include "common/Llist.h"
 
 /// A ring of `capacity` slots. Entries are counted from the oldest valid one
@@ -13,7 +16,9 @@ template <class T>
 class CircularList {
 public:
     /// `capacity` is at least 1.
-    explicit CircularList(int capacity) : CircularList(capacity, T{}) {}
+    explicit CircularList(int capacity) : capacity_(capacity < 1 ? 1 : capacity) {
+        slots_.reserve(static_cast<std::size_t>(capacity_));
+    }
 
     int capacity() const { return capacity_; }
     /// Number of valid entries, 0 to capacity.
@@ -23,7 +28,7 @@ public:
     /// The slot that the next write goes to.
     int nextSlot() const { return nextSlot_; }
     /// How many slots have been built so far, 0 to capacity.
-    int builtSlots() const { return slots_.count(); }
+    int builtSlots() const { return static_cast<int>(slots_.size()); }
 
     /// The ring slot of entry `index` (0 = oldest valid entry).
     int slotOf(int index) const {
@@ -37,14 +42,14 @@ public:
     /// Entry `index`; an index outside the valid entries gives the spare value.
     T& entry(int index) {
         if (!validEntry(index)) {
-            spare_ = spareDefault_;
-            return spare_;
+            spare_ = spareDefault();
+            return *spare_;
         }
-        return slots_.at(slotOf(index));
+        return slots_[static_cast<std::size_t>(slotOf(index))];
     }
     const T& entry(int index) const {
-        if (!validEntry(index)) return spareDefault_;
-        return slots_.get(slotOf(index));
+        if (!validEntry(index)) return spareDefault();
+        return slots_[static_cast<std::size_t>(slotOf(index))];
     }
 
     /// Forgets every entry; the slots keep their storage.
@@ -55,23 +60,18 @@ public:
     }
 
 protected:
-    CircularList(int capacity, const T& prototype)
-        : capacity_(capacity < 1 ? 1 : capacity), spare_(prototype), spareDefault_(prototype) {
-        slots_.setCapacity(capacity_, false);
-    }
-
     /// Writes `value` into ring position `slot` (0..capacity-1). Writes go to
     /// the slots in order from 0, so a slot not yet built is the next one.
     void store(int slot, const T& value) {
-        if (slot < slots_.count()) {
-            slots_.at(slot) = value;
+        if (slot < builtSlots()) {
+            slots_[static_cast<std::size_t>(slot)] = value;
         } else {
-            slots_.add(value);
+            slots_.push_back(value);
         }
     }
 
     /// Ring position `slot` as stored (built slots only).
-    T& slot(int slot) { return slots_.at(slot); }
+    T& slot(int slot) { return slots_[static_cast<std::size_t>(slot)]; }
 
     int capacity_;
     int count_ = 0;
@@ -79,7 +79,15 @@ protected:
     int nextSlot_ = 0;
 
 private:
-    Llist<T> slots_;
-    T spare_{};
-    T spareDefault_{};
+    // A plain vector: a list's default and scratch elements would be two more
+    // whole values (sessions) made at the start.
+    std::vector<T> slots_;
+    // A default value for indexes outside the entries, made when first asked
+    // for: a ring of whole sessions should not cost two more at its start.
+    const T& spareDefault() const {
+        if (!spareDefault_) spareDefault_.emplace();
+        return *spareDefault_;
+    }
+    std::optional<T> spare_;
+    mutable std::optional<T> spareDefault_;
 };

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "model/CircularList.h"
 
@@ -66,8 +67,7 @@ public:
     /// ends the hold; without a hold nothing happens.
     void rollback() {
         if (!held_.on) return;
-        for (int i = 0; i < kept_.count(); ++i) {
-            const Kept& k = kept_.get(i);
+        for (const Kept& k : kept_) {
             this->slot(k.slot) = k.value;
             labels_.at(k.slot) = k.label;
         }
@@ -136,12 +136,12 @@ private:
     /// built hold nothing to keep).
     void keep(int slot) {
         if (!held_.on || slot >= this->builtSlots()) return;
-        for (int i = 0; i < kept_.count(); ++i)
-            if (kept_.get(i).slot == slot) return;
-        kept_.add(Kept{slot, this->slot(slot), labels_.get(slot)});
+        for (const Kept& k : kept_)
+            if (k.slot == slot) return;
+        kept_.push_back(Kept{slot, this->slot(slot), labels_.get(slot)});
     }
 
     Llist<std::string> labels_;
     Held held_;
-    Llist<Kept> kept_;
+    std::vector<Kept> kept_;  // not a list: its default elements would be whole values
 };
