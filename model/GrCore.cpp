@@ -66,7 +66,14 @@ void GrCore::newSession(const NewSessionDefaults& defaults) {
     shownSlot = 0;
     key = 0;
 
-    for (GrPage& page : pages) page = GrPage{};
+    // Each page as a new one, in place: a new page would first make the
+    // default and scratch elements of its lists, several text objects each.
+    for (GrPage& page : pages) {
+        page.clear();
+        page.lines.clear();
+        page.setWriting(true);
+        page.setDecimalSeparator(localeDecimalSeparator());
+    }
 
     pageSequence.clear();
     pageSequence.add(0);

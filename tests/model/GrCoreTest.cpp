@@ -242,7 +242,18 @@ TEST(GrCoreTest, NewSessionHasOneBarOfCMajorAndTheOptionDefaults) {
     core.pages[5].addChord(GrChord{}, -1);
     core.loopMode = LoopMode::RepeatOff;
     core.sessionLinks[2] = "x";
+    core.pages[5].setPageZoom(16);
+    core.pages[5].addPoint(96);
+    fillBars(core.pages[6], 16);
+    core.pages[6].selectAll();
+    ASSERT_EQ(core.pages[6].barCount(), 16);  // remembered until the page changes
     core.newSession(NewSessionDefaults{});
+    // Every other page is as a new page: no content, the 8-bar zoom, no
+    // remembered size.
+    for (int i = 1; i < GrCore::pageCount; ++i) EXPECT_TRUE(core.pages[static_cast<std::size_t>(i)] == GrPage{}) << i;
+    EXPECT_EQ(core.pages[5].pageZoom(), 8);
+    EXPECT_EQ(core.pages[6].barCount(), 1);
+    EXPECT_EQ(core.pages[6].selectedCount(), 0);
     EXPECT_DOUBLE_EQ(core.masterVolume, 0.3);
     EXPECT_FALSE(core.mixerLock);
     EXPECT_TRUE(core.tempoLock);
