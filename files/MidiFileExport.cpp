@@ -152,26 +152,20 @@ std::string MidiFileExport::build(const std::vector<MidiFileEvent>& events, cons
         endTrack(out, start);
         return out;
     }
-    // One pass counts each channel's events and finds where each channel
-    // plays its first note; a second sorts the events into their channels'
-    // tracks, each with room for its count.
-    constexpr std::size_t none = ~std::size_t(0);
+    // Each channel's events are counted (room for its track), and the
+    // channels that play notes are found in the order of their first note-on.
     std::array<std::size_t, 16> counts{};
-    std::array<std::size_t, 16> firstNote;
-    firstNote.fill(none);
-    for (std::size_t i = 0; i < events.size(); ++i) {
-        const std::uint8_t status = events[i].status;
-        const auto channel = static_cast<std::size_t>(status & 0x0F);
-        counts[channel] += isWritten(status);
-        if ((status & 0xF0) == 0x90 && firstNote[channel] == none) firstNote[channel] = i;
-    }
-    // The channels that play notes, in the order of their first note-on.
+    for (const MidiFileEvent& event : events) ++counts[event.status & 0x0F];
+    int active = 0;  // channels with any event: the search for first notes ends once each has one
+    for (const std::size_t count : counts) active += count > 0;
     std::vector<int> channels;
-    for (int channel = 0; channel < 16; ++channel)
-        if (firstNote[static_cast<std::size_t>(channel)] != none) channels.push_back(channel);
-    std::sort(channels.begin(), channels.end(), [&firstNote](int a, int b) {
-        return firstNote[static_cast<std::size_t>(a)] < firstNote[static_cast<std::size_t>(b)];
-    });
+    std::array<bool, 16> playing{};
+    for (auto event = events.begin(); event != events.end() && static_cast<int>(channels.size()) < active; ++event) {
+        const auto channel = static_cast<std::size_t>(event->status & 0x0F);
+        if ((event->status & 0xF0) != 0x90 || playing[channel]) continue;
+        playing[channel] = true;
+        channels.push_back(static_cast<int>(channel));
+    }
     std::size_t total = 0;
     for (const std::size_t count : counts) total += count;
     const auto room = std::make_unique_for_overwrite<char[]>(total * maxEventBytes);
