@@ -116,7 +116,7 @@ void Sequencer::checkChord(RenderFlags& flags, int pageStep) {
             inForce = i;
             inForceStart = start;
             if (start == tick) flags.chordStarts = true;
-            start += page.chordLength(i);
+            start += page.chordRef(i).len;  // `chordLength`, for an index known to be in range
         }
         core_.playingChordIndex = inForce;
         chordStartStep_ = inForceStart * core_.stepsPerBar() / GrPage::ticksPerBar;

@@ -237,8 +237,8 @@ std::span<const StyleNote> Arpeggio::stepNotes(int patternStep) const {
 }
 
 void Arpeggio::addStepNotes(int patternStep) {
-    const std::span<const StyleNote> step = stepNotes(patternStep);
-    notes_.insert(notes_.end(), step.begin(), step.end());
+    // Most steps of most tracks hold no note.
+    for (const StyleNote& note : stepNotes(patternStep)) notes_.push_back(note);
 }
 
 void Arpeggio::addEmptyChordHit(const RenderContext& context, int patternStep, bool chordStarts, bool lastStepOfChord) {

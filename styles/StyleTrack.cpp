@@ -6,8 +6,6 @@ StyleTrack::StyleTrack() = default;
 
 StyleTrack::StyleTrack(int trackType) : type(trackType) {}
 
-int StyleTrack::splitKey() const { return type == Bass ? 1000 : 60; }
-
 void StyleTrack::exchange() {
     value("type", type);
     value("mode", mode);

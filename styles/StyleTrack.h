@@ -40,7 +40,7 @@ public:
     StyleArp arp;
 
     /// 1000 for bass tracks (every bass note counts as low), 60 otherwise.
-    int splitKey() const;
+    int splitKey() const { return type == Bass ? 1000 : 60; }
     /// After reading: program, volumes, pan, key shift and the pattern within
     /// their ranges (a damaged file may hold any integer).
     void keepWithinLimits();
