@@ -135,6 +135,16 @@ void Arpeggio::pitchedStep(const RenderContext& context, Instrument& instrument,
         partChanged = false;
     }
 
+    // Most steps of a Normal part start no chord and hold no pattern note:
+    // collecting would add nothing (hits and fills wait for a chord start or
+    // change, the bass root guard for a note), unless empty chords get hits,
+    // whose pending hit is due on a step of its own.
+    if (mode == SectionMode::Normal && !chordChanged && !chordStarts && !partChanged &&
+        !(track_.type == StyleTrack::VoicedChords && track_.fillEmptyChords)) {
+        const auto step = static_cast<std::size_t>(wrap(context.styleStep, arp.length));
+        if (step + 1 >= stepStart_.size() || stepStart_[step] == stepStart_[step + 1]) return;
+    }
+
     bool gateOpenNow = true;
     if (track_.type > StyleTrack::Bass && track_.mode != StyleTrack::Hit && track_.mode != StyleTrack::Inf) {
         gateOpenNow =

@@ -233,6 +233,20 @@ TEST(ArpeggioTest, OffModeAndSwitchedOffLayersAreSilent) {
     EXPECT_TRUE(band.step(true, true).empty());
 }
 
+TEST(ArpeggioTest, ALayerSwitchOnAStepWithoutNotesStillEndsThePart) {
+    RenderHarness band;
+    pitchedTrack(band, 2, 2, StyleTrack::On, {note(60, 0, 16)});
+    band.applyStyle();
+    band.setChord(GrChord{});
+    EXPECT_EQ(RenderHarness::keysOf(band.step(true, true), 2), Keys{60});
+    band.step();
+    EXPECT_TRUE(band.output.withStatus(0x91).empty());  // the long note sounds on
+    band.record.oB = false;
+    band.step();
+    EXPECT_EQ(band.output.withStatus(0x91), (std::vector<RecordingChannelOutput::Message>{{0x91, 60, 0}}));
+    EXPECT_TRUE(band.instruments.at(2).notes.empty());
+}
+
 TEST(ArpeggioTest, AChordTrackWithoutALayerFollowsSwitchCButFaderA) {
     struct Case {
         const char* name;
