@@ -88,15 +88,10 @@ bool Arpeggio::gateOpen(int gateChoice, int styleStep, int stepsPerBeat, int ste
     return (gateBeats[gateChoice] >> beat) & 1;
 }
 
-void Arpeggio::renderStep(const RenderContext& context, Instrument& instrument, bool chordChanged, bool chordStarts,
-                          bool pointStarts, bool cymbalPoint, bool lastStepOfChord) {
-    if (!loaded_) return;
-    if (track_.type == StyleTrack::Drums) {
-        DrumRenderer drums(context, track_, instrument, cymbalStruck_, this);
-        drums.step(chordStarts, pointStarts, cymbalPoint);
-        return;
-    }
-    pitchedStep(context, instrument, chordChanged, chordStarts, pointStarts, lastStepOfChord);
+void Arpeggio::drumStep(const RenderContext& context, Instrument& instrument, bool chordStarts, bool pointStarts,
+                        bool cymbalPoint) {
+    DrumRenderer drums(context, track_, instrument, cymbalStruck_, this);
+    drums.step(chordStarts, pointStarts, cymbalPoint);
 }
 
 bool Arpeggio::layerSwitchOn(const GrAPoint& record, const StyleTrack& track) {

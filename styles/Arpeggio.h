@@ -50,9 +50,17 @@ public:
     void rewind();
 
     /// One step. The voicing has been refreshed already when `chordChanged`.
-    /// An unloaded renderer does nothing.
+    /// An unloaded renderer does nothing. Inline: the band steps seven
+    /// renderers on every step, and most of their steps play nothing.
     void renderStep(const RenderContext& context, Instrument& instrument, bool chordChanged, bool chordStarts,
-                    bool pointStarts, bool cymbalPoint, bool lastStepOfChord);
+                    bool pointStarts, bool cymbalPoint, bool lastStepOfChord) {
+        if (!loaded_) return;
+        if (track_.type == StyleTrack::Drums) {
+            drumStep(context, instrument, chordStarts, pointStarts, cymbalPoint);
+            return;
+        }
+        pitchedStep(context, instrument, chordChanged, chordStarts, pointStarts, lastStepOfChord);
+    }
 
     int index() const { return index_; }
     bool loaded() const { return loaded_; }
@@ -75,6 +83,8 @@ public:
     static bool layerSwitchOn(const GrAPoint& record, const StyleTrack& track);
 
 private:
+    void drumStep(const RenderContext& context, Instrument& instrument, bool chordStarts, bool pointStarts,
+                  bool cymbalPoint);
     void pitchedStep(const RenderContext& context, Instrument& instrument, bool chordChanged, bool chordStarts,
                      bool pointStarts, bool lastStepOfChord);
     void collectNormal(const RenderContext& context, int patternStep, int split, bool chordChanged, bool chordStarts,
