@@ -122,10 +122,21 @@ void Sequencer::checkChord(RenderFlags& flags, int pageStep) {
         chordStartStep_ = inForceStart * core_.stepsPerBar() / GrPage::ticksPerBar;
         candidate = &page.chordRef(inForce);
     }
-    std::optional<GrChord> none;
-    if (!candidate) candidate = &none.emplace();
-    flags.chordChanged = !GrChord::sameChord(*candidate, core_.currentChord);
-    core_.currentChord = *candidate;
+    if (candidate) {
+        takeChord(flags, *candidate);
+    } else {
+        takeChord(flags, GrChord{});
+    }
+}
+
+void Sequencer::takeChord(RenderFlags& flags, const GrChord& chord) {
+    GrChord& current = core_.currentChord;
+    flags.chordChanged = !GrChord::sameChord(chord, current);
+    // Most checks find the chord of the last one, and a chord is a whole
+    // text object: an equal one is not copied again.
+    const bool equal = chord == current && chord.lines == current.lines && chord.isWriting() == current.isWriting() &&
+                       chord.decimalSeparator() == current.decimalSeparator();
+    if (!equal) current = chord;
 }
 
 void Sequencer::checkPoint(RenderFlags& flags, int pageStep) {

@@ -6,6 +6,7 @@
 #include "playback/Accompaniment.h"
 
 class GrAPoint;
+class GrChord;
 class GrCore;
 class MillisecondClock;
 
@@ -97,6 +98,8 @@ public:
 private:
     /// Works out the chord in force; sets the two chord flags.
     void checkChord(RenderFlags& flags, int pageStep);
+    /// Makes `chord` the current one; sets whether it changed.
+    void takeChord(RenderFlags& flags, const GrChord& chord);
     void checkPoint(RenderFlags& flags, int pageStep);
     /// The page step as ticks into the page.
     int tickOf(int pageStep) const;

@@ -197,6 +197,18 @@ TEST_F(SequencerTest, ChordFlagsFollowTheChords) {
     EXPECT_EQ(rig.core.playingChordIndex, 2);
 }
 
+TEST_F(SequencerTest, AChordOfTheSamePitchesTakesItsOwnLength) {
+    rig.core.pages[0].clear();
+    rig.core.pages[0].addChord(GrChord(0, 0, 0, GrChord::noBass, false, 24));
+    rig.core.pages[0].addChord(GrChord(0, 0, 0, GrChord::noBass, false, 72));
+    play(0, 33);
+    ASSERT_EQ(rig.band.steps.size(), 33u);
+    EXPECT_TRUE(rig.band.steps[8].chordStarts);
+    EXPECT_FALSE(rig.band.steps[8].chordChanged);
+    EXPECT_FALSE(rig.band.steps[15].lastStepOfChord);
+    EXPECT_TRUE(rig.band.steps[31].lastStepOfChord);
+}
+
 TEST_F(SequencerTest, ArrangingPointsReachedOnABeatTakeOver) {
     const int index = rig.core.pages[0].addPoint(24);  // beat 3 of bar 1
     GrAPoint point = rig.core.pages[0].pointAt(index);
