@@ -158,8 +158,9 @@ const std::vector<int>& GrCore::checkedSlotStarts() const {
 }
 
 GrCore::SequenceHold::SequenceHold(const GrCore& core) : core_(core) {
-    // Brought up to date before the comparison is left out.
-    core_.checkedSlotStarts();
+    // Brought up to date before the comparison is left out; within another
+    // hold it is up to date already (an export holds one for all its steps).
+    if (core_.sequenceHolds_.count == 0) core_.checkedSlotStarts();
     ++core_.sequenceHolds_.count;
 }
 

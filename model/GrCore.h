@@ -117,6 +117,7 @@ public:
     /// when it was made instead of comparing it with it on every call (page
     /// and bar lengths are still checked). The holder must not edit the
     /// sequence meanwhile: a transport step, which asks several times, holds one.
+    /// Holds nest; the outermost takes the sequence as it finds it.
     class SequenceHold {
     public:
         explicit SequenceHold(const GrCore& core);

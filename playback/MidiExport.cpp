@@ -83,6 +83,9 @@ void MidiExport::capture(const MidiExportSettings& settings) {
 
     const long long end = songEighths + midi_.captureTime;
     transport_.togglePlayback();
+    // Nothing edits the page sequence while the song is captured: every step
+    // takes it as it is now instead of comparing it again.
+    const GrCore::SequenceHold hold(core_);
     while (midi_.captureTime < end - 1) {
         // Every eighth pass is a step; the passes before the next one that
         // would find nothing to do are passed over at once.

@@ -157,6 +157,26 @@ TEST(GrCoreTest, ASequenceHoldLeavesNoOldStartsBehind) {
     EXPECT_EQ(core.songLength(), plainStarts(core).back());
 }
 
+// Holds nest: the sequence is compared again only once the outermost ends.
+TEST(GrCoreTest, NestedSequenceHoldsEndWithTheOutermost) {
+    GrCore core;
+    fillBars(core.pages[0], 2);
+    fillBars(core.pages[1], 3);
+    fillBars(core.pages[2], 4);
+    core.pageSequence = GrCore::parseSequence("1323");
+    {
+        const GrCore::SequenceHold outer(core);
+        {
+            const GrCore::SequenceHold inner(core);
+            EXPECT_EQ(core.slotStart(2), plainStarts(core)[2]);
+        }
+        EXPECT_EQ(core.songLength(), plainStarts(core).back());
+    }
+    core.pageSequence.at(1) = 1;
+    EXPECT_EQ(core.slotStart(2), plainStarts(core)[2]);
+    EXPECT_EQ(core.songLength(), plainStarts(core).back());
+}
+
 TEST(GrCoreTest, OutOfRangeSequenceEntriesPlayAsPageZero) {
     GrCore core;
     fillBars(core.pages[0], 3);
