@@ -88,10 +88,11 @@ void MidiExport::capture(const MidiExportSettings& settings) {
     const GrCore::SequenceHold hold(core_);
     while (midi_.captureTime < end - 1) {
         // Every eighth pass is a step; the passes before the next one that
-        // would find nothing to do are passed over at once.
+        // would find nothing to do are passed over at once. When fewer than
+        // all of them are quiet, the pass after the last quiet one has work.
         const long long nextStep = (midi_.captureTime / 8 + 1) * 8;
         const auto quiet = static_cast<int>(std::min(nextStep, end) - 1 - midi_.captureTime);
-        if (quiet > 0 && transport_.skipQuietPasses(quiet) > 0) continue;
+        if (quiet > 0 && transport_.skipQuietPasses(quiet) == quiet) continue;
         transport_.step(false, false);
     }
 

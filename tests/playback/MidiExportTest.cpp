@@ -48,7 +48,18 @@ public:
         if (transport.pageStep % core_.stepsPerBar() == 0) midi_.sustain(true, 1);
         steps.push_back(transport.pageStep);
     }
-    void processAll(double) override {}
+    void processAll(double position) override {
+        if (halfStepWork) processed.push_back(position);
+    }
+    // With `halfStepWork`, the band has work on every half step only.
+    int skipQuietPasses(double position, int limit) override {
+        if (!halfStepWork) return 0;
+        const double next = (std::floor(position * 2) + 1) / 2;
+        int skipped = 0;
+        while (skipped < limit && position + 0.125 * (skipped + 1) < next) ++skipped;
+        midi_.captureTime += skipped;
+        return skipped;
+    }
     void applyLevels(bool withPrograms) override {
         levelsApplied.push_back(core_.level(midi_.capturing, 100));
         if (withPrograms) midi_.program(33, 1);
@@ -60,6 +71,8 @@ public:
 
     std::vector<int> steps;
     std::vector<double> levelsApplied;
+    bool halfStepWork = false;
+    std::vector<double> processed;
 
 private:
     Lmidi& midi_;
@@ -141,6 +154,18 @@ TEST_F(MidiExportTest, EveryStepIsCapturedOnceAtItsTimeWithoutAnOpenDevice) {
     EXPECT_EQ(song.events.back().data2, 0);
     EXPECT_EQ(song.events.back().time, 255u);
     EXPECT_EQ(MidiFileExport::ticksOf(8 * 5, song.file.stepsPerBeat), 24u * 5);
+}
+
+TEST_F(MidiExportTest, OnlyThePassesWithWorkAreRun) {
+    band.halfStepWork = true;
+    render(plain());
+    // The start before the capture, every half step of the song, and the
+    // relocation after it.
+    std::vector<double> expected{0.0};
+    for (int half = 0; half < 64; ++half) expected.push_back(half * 0.5);
+    expected.push_back(0.0);
+    EXPECT_EQ(band.processed, expected);
+    EXPECT_EQ(band.steps.size(), 32u);
 }
 
 TEST_F(MidiExportTest, SustainDownMovesOneEighthLater) {
