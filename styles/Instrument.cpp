@@ -148,17 +148,23 @@ void Instrument::processDue(double p) {
         const InstrumentNote& note = all[i];
         if (note.started && validKey(note.key)) sounding[static_cast<std::size_t>(note.key)] = i;
     }
-    std::vector<unsigned char>& dropped = droppedScratch_;
-    dropped.assign(static_cast<std::size_t>(count), 0);
+    // The marks of the few notes of a usual tick live on the stack, cleared
+    // whole in a few stores; a long list uses the kept scratch space.
+    std::array<unsigned char, stackMarks> marks{};
+    unsigned char* dropped = marks.data();
+    if (count > stackMarks) {
+        droppedScratch_.assign(static_cast<std::size_t>(count), 0);
+        dropped = droppedScratch_.data();
+    }
     for (int i = 0; i < count; ++i) {
-        if (dropped[static_cast<std::size_t>(i)]) continue;
+        if (dropped[i]) continue;
         InstrumentNote& note = all[i];
         if (!note.started && p >= note.start) {
             if (validKey(note.key)) {
                 int& older = sounding[static_cast<std::size_t>(note.key)];
                 if (older >= 0) {
                     noteOff(note.key);
-                    dropped[static_cast<std::size_t>(older)] = 1;
+                    dropped[older] = 1;
                 }
                 older = i;
             }
@@ -169,7 +175,7 @@ void Instrument::processDue(double p) {
         if (note.started && note.end != -1.0 && p >= note.end) {
             noteOff(note.key);
             if (pedalDown && !pedalHolds(note.key)) pedalNotes.add(note);
-            dropped[static_cast<std::size_t>(i)] = 1;
+            dropped[i] = 1;
             if (validKey(note.key) && sounding[static_cast<std::size_t>(note.key)] == i)
                 sounding[static_cast<std::size_t>(note.key)] = -1;
         }
@@ -181,7 +187,7 @@ void Instrument::processDue(double p) {
     for (int i = 0; i < count; ++i) {
         const InstrumentNote& note = all[i];
         if (validKey(note.key)) sounding[static_cast<std::size_t>(note.key)] = -1;
-        if (dropped[static_cast<std::size_t>(i)]) continue;
+        if (dropped[i]) continue;
         if (!note.started) {
             nextDue = std::min(nextDue, note.start);
         } else if (note.end != -1.0) {

@@ -128,6 +128,8 @@ private:
     InstrumentContext* context_ = nullptr;
     // No note starts or ends before this position: most ticks stop there.
     double nextDue_ = std::numeric_limits<double>::infinity();
+    // Notes a tick marks as dropped, past the first `stackMarks`.
+    static constexpr int stackMarks = 32;
     std::vector<unsigned char> droppedScratch_;
     // The started note of each key during a tick; -1 for none between ticks.
     static constexpr int keyCount = 128;

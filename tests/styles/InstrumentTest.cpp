@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <array>
 #include <random>
 
@@ -410,49 +412,57 @@ void restartingWalk(Instrument& instrument, ChannelOutput& output, double p) {
 }
 
 TEST_F(InstrumentTest, OneWalkSendsWhatTheRestartingWalkSent) {
-    RecordingChannelOutput referenceOut;
-    Instrument single = make(3);
-    Instrument reference(1, 3, &referenceOut, &context);
-    reference.reset();
-    reference.setVolume(1.0, 1.0);
-    referenceOut.clear();
-
-    std::mt19937 random(20);
-    const double lengths[] = {-1.0, 0.0, 0.5, 1.0, 2.5, 7.0};
-    double position = 0.0;
-    std::size_t noteMessages = 0;
-    for (int tick = 0; tick < 3000; ++tick) {
-        SCOPED_TRACE(tick);
-        // Mostly forward, now and then back (a loop or a locate).
-        position += random() % 50 == 0 ? -4.0 : 0.25 * static_cast<double>(random() % 3);
-        context.position = position;
-        const int scheduled = static_cast<int>(random() % 5);
-        for (int n = 0; n < scheduled; ++n) {
-            const int key = 60 + static_cast<int>(random() % 4);  // few keys, so they collide
-            const double length = lengths[random() % 6];
-            single.playNote(key, 90, length, false);
-            reference.playNote(key, 90, length, false);
-        }
-        if (random() % 40 == 0) {
-            single.requestPedal();
-            reference.requestPedal();
-        }
-        if (random() % 300 == 0) {
-            single.stopAll(false);
-            reference.stopAll(false);
-        }
-        single.process();
-        restartingWalk(reference, referenceOut, position);
-        single.applyPedal();
-        reference.applyPedal();
-        ASSERT_EQ(out.messages, referenceOut.messages);
-        ASSERT_EQ(single.notes, reference.notes);
-        ASSERT_EQ(single.pedalNotes, reference.pedalNotes);
-        noteMessages += out.withStatus(0x93).size();
+    // Few keys, so that they collide; and many, so that a tick holds dozens of notes.
+    for (const int keys : {4, 48}) {
+        SCOPED_TRACE(keys);
         out.clear();
+        RecordingChannelOutput referenceOut;
+        Instrument single = make(3);
+        Instrument reference(1, 3, &referenceOut, &context);
+        reference.reset();
+        reference.setVolume(1.0, 1.0);
         referenceOut.clear();
+
+        std::mt19937 random(20);
+        const double lengths[] = {-1.0, 0.0, 0.5, 1.0, 2.5, 7.0};
+        double position = 0.0;
+        std::size_t noteMessages = 0;
+        int mostNotes = 0;
+        for (int tick = 0; tick < 3000; ++tick) {
+            SCOPED_TRACE(tick);
+            // Mostly forward, now and then back (a loop or a locate).
+            position += random() % 50 == 0 ? -4.0 : 0.25 * static_cast<double>(random() % 3);
+            context.position = position;
+            const int scheduled = static_cast<int>(random() % 5);
+            for (int n = 0; n < scheduled; ++n) {
+                const int key = 60 + static_cast<int>(random() % static_cast<unsigned>(keys));
+                const double length = lengths[random() % 6];
+                single.playNote(key, 90, length, false);
+                reference.playNote(key, 90, length, false);
+            }
+            if (random() % 40 == 0) {
+                single.requestPedal();
+                reference.requestPedal();
+            }
+            if (random() % 300 == 0) {
+                single.stopAll(false);
+                reference.stopAll(false);
+            }
+            mostNotes = std::max(mostNotes, single.notes.count());
+            single.process();
+            restartingWalk(reference, referenceOut, position);
+            single.applyPedal();
+            reference.applyPedal();
+            ASSERT_EQ(out.messages, referenceOut.messages);
+            ASSERT_EQ(single.notes, reference.notes);
+            ASSERT_EQ(single.pedalNotes, reference.pedalNotes);
+            noteMessages += out.withStatus(0x93).size();
+            out.clear();
+            referenceOut.clear();
+        }
+        EXPECT_GT(noteMessages, 1000u);
+        if (keys > 32) EXPECT_GT(mostNotes, 32);
     }
-    EXPECT_GT(noteMessages, 1000u);
 }
 
 TEST_F(InstrumentTest, ThousandsOfNotesOfOneKeyInOneTickLeaveTheLastSounding) {
