@@ -72,6 +72,8 @@ void Arpeggio::indexPattern() {
     for (const StyleNote& note : arp.notes)
         if (note.pos >= 0 && note.pos < length)
             byStep_[static_cast<std::size_t>(next[static_cast<std::size_t>(note.pos)]++)] = note;
+    quietSteps_ = track_.type != StyleTrack::Drums && arp.length >= 1 &&
+                  !(track_.type == StyleTrack::VoicedChords && track_.fillEmptyChords);
 }
 
 void Arpeggio::rewind() {
@@ -92,15 +94,6 @@ void Arpeggio::drumStep(const RenderContext& context, Instrument& instrument, bo
                         bool cymbalPoint) {
     DrumRenderer drums(context, track_, instrument, cymbalStruck_, this);
     drums.step(chordStarts, pointStarts, cymbalPoint);
-}
-
-bool Arpeggio::layerSwitchOn(const GrAPoint& record, const StyleTrack& track) {
-    if (track.type == StyleTrack::Bass) return true;
-    // A track without a layer follows switch [c] here but fader [a] for its
-    // level (`LevelApplier::layerFactor`); the two rules are meant to differ.
-    if (track.abc == StyleTrack::LayerA) return record.oA;
-    if (track.abc == StyleTrack::LayerB) return record.oB;
-    return record.oC;
 }
 
 void Arpeggio::pitchedStep(const RenderContext& context, Instrument& instrument, bool chordChanged, bool chordStarts,

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "model/GrAPoint.h"
+#include "styles/Instrument.h"
 #include "styles/StyleNote.h"
 #include "styles/StyleTrack.h"
 
@@ -59,6 +60,7 @@ public:
             drumStep(context, instrument, chordStarts, pointStarts, cymbalPoint);
             return;
         }
+        if (!chordChanged && !chordStarts && quietStep(context, instrument)) return;
         pitchedStep(context, instrument, chordChanged, chordStarts, pointStarts, lastStepOfChord);
     }
 
@@ -80,9 +82,30 @@ public:
 
     /// Whether the arrangement's layer switch lets `track` play: always for
     /// the bass; [a] or [b] for those layers, [c] for any other chord track.
-    static bool layerSwitchOn(const GrAPoint& record, const StyleTrack& track);
+    static bool layerSwitchOn(const GrAPoint& record, const StyleTrack& track) {
+        if (track.type == StyleTrack::Bass) return true;
+        // A track without a layer follows switch [c] here but fader [a] for its
+        // level (`LevelApplier::layerFactor`); the two rules are meant to differ.
+        if (track.abc == StyleTrack::LayerA) return record.oA;
+        if (track.abc == StyleTrack::LayerB) return record.oB;
+        return record.oC;
+    }
 
 private:
+    // A step without a chord start or change on which the pitched step would
+    // change nothing and play nothing: the part stays Normal with its layer
+    // as it was, nothing asks for a restart, and its pattern step is empty.
+    // Tracks that give empty chords a hit never have one.
+    bool quietStep(const RenderContext& context, const Instrument& instrument) const {
+        if (!quietSteps_ || fresh_ || instrument.retrigger) return false;
+        const GrAPoint& record = context.record;
+        const SectionMode mode = track_.type == StyleTrack::Bass ? record.mBass : record.mChords;
+        if (mode != SectionMode::Normal || lastSectionMode_ != SectionMode::Normal) return false;
+        if (layerSwitchOn(record, track_) != lastLayerOn_) return false;
+        int step = context.styleStep % track_.arp.length;
+        if (step < 0) step += track_.arp.length;
+        return stepStart_[static_cast<std::size_t>(step)] == stepStart_[static_cast<std::size_t>(step) + 1];
+    }
     void drumStep(const RenderContext& context, Instrument& instrument, bool chordStarts, bool pointStarts,
                   bool cymbalPoint);
     void pitchedStep(const RenderContext& context, Instrument& instrument, bool chordChanged, bool chordStarts,
@@ -116,4 +139,7 @@ private:
     /// would otherwise scan the whole pattern.
     std::vector<StyleNote> byStep_;
     std::vector<int> stepStart_;
+    /// A pitched track with a pattern and no hits for empty chords: its
+    /// steps may be quiet (see `quietStep`).
+    bool quietSteps_ = false;
 };

@@ -247,6 +247,21 @@ TEST(ArpeggioTest, ALayerSwitchOnAStepWithoutNotesStillEndsThePart) {
     EXPECT_TRUE(band.instruments.at(2).notes.empty());
 }
 
+TEST(ArpeggioTest, ReturningToNormalOnAStepWithoutNotesEndsTheHeldPart) {
+    RenderHarness band;
+    pitchedTrack(band, 2, 2, StyleTrack::On, {note(60, 0), note(64, 0)});
+    band.applyStyle();
+    band.setChord(GrChord{});
+    band.record.mChords = SectionMode::Sustain;
+    EXPECT_FALSE(RenderHarness::keysOf(band.step(true, true), 2).empty());
+    EXPECT_TRUE(band.instruments.at(2).pedalDown);
+    band.step();
+    band.record.mChords = SectionMode::Normal;
+    band.step();
+    EXPECT_EQ(band.output.withStatus(0xB1), (std::vector<RecordingChannelOutput::Message>{{0xB1, 64, 0}}));
+    EXPECT_FALSE(band.instruments.at(2).pedalDown);
+}
+
 TEST(ArpeggioTest, AChordTrackWithoutALayerFollowsSwitchCButFaderA) {
     struct Case {
         const char* name;
