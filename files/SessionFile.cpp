@@ -205,7 +205,7 @@ bool SessionFile::readText(GrCore& core, std::string_view text, std::string& ver
     SessionStream stream(loaded, loadedVersion);
     // A file cut short has lost its closing line (and perhaps more): it is
     // damaged, not an empty session.
-    if (!loadWholeFromText(stream, fileTag, text)) return false;
+    if (!loadWholeTextInPlace(stream, fileTag, text)) return false;
     core = std::move(loaded);
     version = loadedVersion;
     return true;

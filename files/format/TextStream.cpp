@@ -74,6 +74,34 @@ bool lineValue(std::string_view line, std::string_view key, std::string_view& va
 // No line's key holds "=", as the key ends at the first one.
 bool isPossibleKey(std::string_view key) { return key.find('=') == std::string_view::npos; }
 
+// Whether `line` is exactly "<tag>" or "</tag>", without building either.
+bool isOpeningLine(std::string_view line, std::string_view tag) {
+    return line.size() == tag.size() + 2 && line.front() == '<' && line.back() == '>' &&
+           line.compare(1, tag.size(), tag) == 0;
+}
+bool isClosingLine(std::string_view line, std::string_view tag) {
+    return line.size() == tag.size() + 3 && line[0] == '<' && line[1] == '/' && line.back() == '>' &&
+           line.compare(2, tag.size(), tag) == 0;
+}
+
+// findBlock over any lines, by index.
+template <class LineAt>
+bool findBlockIn(LineAt lineAt, int count, std::string_view tag, std::size_t from, int& begin, int& end) {
+    int start = -1;
+    for (int i = static_cast<int>(from); i < count; ++i) {
+        const std::string_view line = lineAt(i);
+        // A tag is a whole line. A value line always starts with its key, so
+        // a text value holding a tag can never be taken for one.
+        if (start >= 0 && isClosingLine(line, tag)) {
+            begin = start;
+            end = i;
+            return true;
+        }
+        if (isOpeningLine(line, tag)) start = i;
+    }
+    return false;
+}
+
 // A tag line: the only lines findBlock can match.
 bool isTagLine(std::string_view line) { return line.size() >= 2 && line.front() == '<' && line.back() == '>'; }
 
@@ -141,16 +169,15 @@ constexpr int minimumIndexedLines = 64;
 
 class TextStream::KeyIndex {
 public:
-    explicit KeyIndex(const Text_& lines) : lines_(lines) {
-        const int count = lines.count();
+    explicit KeyIndex(const TextStream& stream) : stream_(stream) {
+        const int count = stream.lineCount();
         if (count < minimumIndexedLines) return;
         std::size_t size = 64;
         while (size < static_cast<std::size_t>(count) * 2) size *= 2;
         slots_.assign(size, Slot{});
         mask_ = size - 1;
-        int i = -1;
-        for (const std::string& line : lines) {
-            ++i;
+        for (int i = 0; i < count; ++i) {
+            const std::string_view line = stream.lineAt(i);
             // splitKey and keyHash in one walk over the key.
             const char* text = line.data();
             const std::size_t length = line.size();
@@ -170,20 +197,20 @@ public:
                 // The first line with a key wins. Keys are a few bytes:
                 // compared here rather than by a library call.
                 if (held.hash == hash && held.size == key.size() &&
-                    sameBytes(lines.get(held.line - 1).data() + held.start, key.data(), key.size()))
+                    sameBytes(stream.lineAt(held.line - 1).data() + held.start, key.data(), key.size()))
                     break;
             }
         }
     }
 
     bool find(std::string_view key, std::string_view& valueOut) const {
-        if (slots_.empty()) return findValue(lines_, key, valueOut);
+        if (slots_.empty()) return stream_.scanValue(key, valueOut);
         const std::uint32_t hash = keyHash(key);
         for (std::size_t slot = hash & mask_;; slot = (slot + 1) & mask_) {
             const Slot& held = slots_[slot];
             if (held.line == 0) return false;
             if (held.hash == hash && keyOf(held) == key) {
-                valueOut = std::string_view(lines_.get(held.line - 1)).substr(held.start + held.size + 1);
+                valueOut = stream_.lineAt(held.line - 1).substr(held.start + held.size + 1);
                 return true;
             }
         }
@@ -198,10 +225,10 @@ private:
     };
 
     std::string_view keyOf(const Slot& slot) const {
-        return std::string_view(lines_.get(slot.line - 1)).substr(slot.start, slot.size);
+        return stream_.lineAt(slot.line - 1).substr(slot.start, slot.size);
     }
 
-    const Text_& lines_;
+    const TextStream& stream_;
     std::vector<Slot> slots_;
     std::size_t mask_ = 0;
 };
@@ -211,9 +238,9 @@ private:
 // name from the top of its lines. The answers are findBlock's.
 class TextStream::BlockIndex {
 public:
-    explicit BlockIndex(const Text_& lines) {
-        for (int i = 0; i < lines.count(); ++i) {
-            const std::string& line = lines.get(i);
+    explicit BlockIndex(const TextStream& stream) {
+        for (int i = 0; i < stream.lineCount(); ++i) {
+            const std::string_view line = stream.lineAt(i);
             if (isTagLine(line)) places_[line].push_back(i);
         }
     }
@@ -235,7 +262,7 @@ public:
     }
 
 private:
-    const std::vector<int>* placesOf(const std::string& line) const {
+    const std::vector<int>* placesOf(std::string_view line) const {
         const auto found = places_.find(line);
         return found == places_.end() ? nullptr : &found->second;
     }
@@ -258,26 +285,25 @@ public:
 
     bool find(std::string_view key, std::string_view& valueOut) {
         if (!index_) {
-            if (!scanned_ || stream_.lines.count() < minimumIndexedLines) {
+            if (!scanned_ || stream_.lineCount() < minimumIndexedLines) {
                 scanned_ = true;
-                return findValue(stream_.lines, key, valueOut);
+                return stream_.scanValue(key, valueOut);
             }
-            index_.emplace(stream_.lines);
+            index_.emplace(stream_);
         }
         return index_->find(key, valueOut);
     }
 
     bool findBlock(std::string_view tag, std::size_t from, int& begin, int& end) {
-        const Text_& lines = stream_.lines;
+        const int count = stream_.lineCount();
         if (!blocks_) {
-            if (lines.count() < minimumBlockLines || walked_ <= 2 * static_cast<std::size_t>(lines.count())) {
-                const bool found = TextStream::findBlock(lines, tag, from, begin, end);
-                const std::size_t last =
-                    found ? static_cast<std::size_t>(end) + 1 : static_cast<std::size_t>(lines.count());
+            if (count < minimumBlockLines || walked_ <= 2 * static_cast<std::size_t>(count)) {
+                const bool found = stream_.scanBlock(tag, from, begin, end);
+                const std::size_t last = found ? static_cast<std::size_t>(end) + 1 : static_cast<std::size_t>(count);
                 walked_ += last > from ? last - from : 0;
                 return found;
             }
-            blocks_.emplace(lines);
+            blocks_.emplace(stream_);
         }
         return blocks_->find(tag, from, begin, end);
     }
@@ -295,18 +321,45 @@ private:
 
 bool TextStream::findOwnBlock(std::string_view tag, std::size_t from, int& begin, int& end) {
     if (index_) return index_->findBlock(tag, from, begin, end);
-    return findBlock(lines, tag, from, begin, end);
+    return scanBlock(tag, from, begin, end);
 }
 
 bool TextStream::lookUp(std::string_view key, std::string_view& valueOut) const {
     if (index_) return index_->find(key, valueOut);
-    return findValue(lines, key, valueOut);
+    return scanValue(key, valueOut);
+}
+
+bool TextStream::scanValue(std::string_view key, std::string_view& valueOut) const {
+    if (!viewing_) return findValue(lines, key, valueOut);
+    for (const std::string_view line : views_) {
+        if (lineValue(line, key, valueOut)) return isPossibleKey(key);
+    }
+    return false;
+}
+
+bool TextStream::scanBlock(std::string_view tag, std::size_t from, int& begin, int& end) const {
+    if (!viewing_) return findBlock(lines, tag, from, begin, end);
+    return findBlockIn([this](int i) { return views_[static_cast<std::size_t>(i)]; }, static_cast<int>(views_.size()),
+                       tag, from, begin, end);
 }
 
 void TextStream::readChild(TextStream& child, int begin, int end) {
     child.writing_ = false;
     child.separator_ = separator_;
     child.lines.clear();
+    if (viewing_) {
+        // The child reads its block in place too.
+        child.viewing_ = true;
+        child.views_ = views_.subspan(static_cast<std::size_t>(begin) + 1, static_cast<std::size_t>(end - begin - 1));
+        {
+            IndexScope scope(child);
+            child.exchange();
+        }
+        child.viewing_ = false;
+        child.views_ = {};
+        child.lines.clear();
+        return;
+    }
     // The block's lines are lent to the child for its exchange and given back
     // afterwards (reading leaves them as they are): nothing is copied.
     const int count = end - begin - 1;
@@ -332,21 +385,8 @@ bool TextStream::findValue(const Text_& source, std::string_view key, std::strin
 }
 
 bool TextStream::findBlock(const Text_& source, std::string_view tag, std::size_t from, int& begin, int& end) {
-    const std::string open = openingLine(tag);
-    const std::string close = closingLine(tag);
-    int start = -1;
-    for (int i = static_cast<int>(from); i <= source.top(); ++i) {
-        const std::string& line = source.get(i);
-        // A tag is a whole line. A value line always starts with its key, so
-        // a text value holding a tag can never be taken for one.
-        if (start >= 0 && line == close) {
-            begin = start;
-            end = i;
-            return true;
-        }
-        if (line == open) start = i;
-    }
-    return false;
+    return findBlockIn([&source](int i) { return std::string_view(source.get(i)); }, source.count(), tag, from, begin,
+                       end);
 }
 
 bool TextStream::value(std::string_view key, int& field) {
@@ -400,7 +440,7 @@ bool TextStream::readList(std::string_view name, Llist<std::string>& list) {
     if (!findOwnBlock(name, 0, begin, end)) return false;
     for (int i = begin + 1; i < end; ++i) {
         std::string_view text;
-        if (lineValue(lines.get(i), "i", text)) list.add(std::string(text));
+        if (lineValue(lineAt(i), "i", text)) list.add(std::string(text));
     }
     return true;
 }
@@ -456,6 +496,20 @@ bool TextStream::object(std::string_view tag, TextStream& child) {
             exchange();
             return true;
         }
+        if (viewing_) {
+            const std::span<const std::string_view> own = views_;
+            int begin = 0;
+            int end = 0;
+            const bool found = scanBlock(tag, 0, begin, end);
+            views_ = found ? own.subspan(static_cast<std::size_t>(begin) + 1, static_cast<std::size_t>(end - begin - 1))
+                           : std::span<const std::string_view>();
+            {
+                IndexScope scope(*this);
+                exchange();
+            }
+            views_ = own;
+            return found;
+        }
         Text_ own = std::move(lines);
         lines = Text_();
         int begin = 0;
@@ -471,6 +525,18 @@ bool TextStream::object(std::string_view tag, TextStream& child) {
         }
         lines = std::move(own);
         return found;
+    }
+    if (tag.empty() && viewing_) {
+        child.lines.clear();
+        child.viewing_ = true;
+        child.views_ = views_;
+        {
+            IndexScope scope(child);
+            child.exchange();
+        }
+        child.viewing_ = false;
+        child.views_ = {};
+        return true;
     }
     if (tag.empty()) {
         child.lines = lines;
@@ -555,6 +621,33 @@ bool TextStream::readAll(TextStream& object, std::string_view tag, Text_ all, bo
     return true;
 }
 
+bool TextStream::readViews(TextStream& object, std::string_view tag, std::span<const std::string_view> all) {
+    // Trailing lines made only of control characters are dropped, as readAll does.
+    while (!all.empty()) {
+        bool control = true;
+        for (unsigned char c : all.back()) control = control && c < 32;
+        if (!control) break;
+        all = all.first(all.size() - 1);
+    }
+    if (all.empty() || !isOpeningLine(all.front(), tag)) return false;
+    int begin = 0;
+    int end = 0;
+    if (!findBlockIn([all](int i) { return all[static_cast<std::size_t>(i)]; }, static_cast<int>(all.size()), tag, 0,
+                     begin, end))
+        return false;
+    object.setWriting(false);
+    object.lines.clear();
+    object.viewing_ = true;
+    object.views_ = all.subspan(static_cast<std::size_t>(begin) + 1, static_cast<std::size_t>(end - begin - 1));
+    {
+        IndexScope scope(object);
+        object.exchange();
+    }
+    object.viewing_ = false;
+    object.views_ = {};
+    return true;
+}
+
 std::string joinLines(const Text_& lines) {
     std::size_t size = 0;
     for (const std::string& line : lines) size += line.size() + 1;
@@ -597,6 +690,23 @@ bool loadFromText(TextStream& object, std::string_view tag, std::string_view tex
 bool loadWholeFromText(TextStream& object, std::string_view tag, std::string_view text) {
     if (!usableContents(text, tag)) return false;
     return TextStream::readAll(object, tag, splitLines(text), true);
+}
+
+bool loadWholeTextInPlace(TextStream& object, std::string_view tag, std::string_view text) {
+    if (!usableContents(text, tag)) return false;
+    // The lines of splitLines, as views.
+    std::vector<std::string_view> lines;
+    lines.reserve(text.size() / 16 + 1);
+    LineBreaks breaks(text);
+    std::size_t start = 0;
+    while (start < text.size()) {
+        auto pos = breaks.from(start);
+        if (pos == std::string_view::npos) pos = text.size();
+        lines.push_back(text.substr(start, pos - start));
+        if (pos + 1 < text.size() && text[pos] == '\r' && text[pos + 1] == '\n') ++pos;
+        start = pos + 1;
+    }
+    return TextStream::readViews(object, tag, lines);
 }
 
 bool blockText(std::string_view text, std::string_view tag, std::string_view& block) {

@@ -2,6 +2,7 @@
 
 #include <initializer_list>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -96,6 +97,7 @@ private:
     friend bool loadFromFile(TextStream& object, std::string_view tag, const std::string& path, ReadResult* result);
     friend bool loadFromText(TextStream& object, std::string_view tag, std::string_view text);
     friend bool loadWholeFromText(TextStream& object, std::string_view tag, std::string_view text);
+    friend bool loadWholeTextInPlace(TextStream& object, std::string_view tag, std::string_view text);
 
     class KeyIndex;
     class BlockIndex;
@@ -104,6 +106,8 @@ private:
     // Reads `object` from the whole lines of a file: see loadFromFile. With
     // `wholeBlock` a block that does not close is refused before any reading.
     static bool readAll(TextStream& object, std::string_view tag, Text_ all, bool wholeBlock = false);
+    // As readAll with `wholeBlock`, over views of a text's lines: see loadWholeTextInPlace.
+    static bool readViews(TextStream& object, std::string_view tag, std::span<const std::string_view> all);
 
     // Reads `child` from the lines strictly between `begin` and `end` of this
     // object's lines.
@@ -115,8 +119,19 @@ private:
     bool readList(std::string_view name, Llist<std::string>& list);
     void writeLine(std::string line) { lines.add(std::move(line)); }
 
+    // The lines reading looks at: the views while reading in place, else `lines`.
+    int lineCount() const { return viewing_ ? static_cast<int>(views_.size()) : lines.count(); }
+    std::string_view lineAt(int i) const { return viewing_ ? views_[static_cast<std::size_t>(i)] : lines.get(i); }
+    // findValue and findBlock over those lines.
+    bool scanValue(std::string_view key, std::string_view& valueOut) const;
+    bool scanBlock(std::string_view tag, std::size_t from, int& begin, int& end) const;
+
     bool writing_ = true;
     char separator_;
+    // Reading in place: the object's lines are views into the text being
+    // read (which outlives the exchange), and `lines` is not used.
+    bool viewing_ = false;
+    std::span<const std::string_view> views_;
     // The key look-ups of the exchange this class is running, if any.
     IndexScope* index_ = nullptr;
 };
@@ -145,6 +160,12 @@ bool loadFromText(TextStream& object, std::string_view tag, std::string_view tex
 /// As `loadFromText`, but a text whose block `tag` does not close (a file cut
 /// short) is refused as well, with the object left untouched.
 bool loadWholeFromText(TextStream& object, std::string_view tag, std::string_view text);
+
+/// As `loadWholeFromText`, but the lines are read in place from `text`
+/// (nothing is copied), and the object's lines are left empty. Only for
+/// objects whose exchange, and that of every object nested in them, reads
+/// through the typed operations alone and never looks at `lines` itself.
+bool loadWholeTextInPlace(TextStream& object, std::string_view tag, std::string_view text);
 
 /// Splits file contents into lines, accepting LF and CR LF line breaks.
 Text_ splitLines(std::string_view contents);

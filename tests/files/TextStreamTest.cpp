@@ -425,3 +425,64 @@ TEST(TextStreamTest, AWholeReadRefusesABlockThatDoesNotClose) {
     ASSERT_TRUE(loadWholeFromText(s, "Test", "<Test>\ncount=3\n</Test>\n"));
     EXPECT_EQ(s.count, 3);
 }
+
+namespace {
+
+// Every kind of reading at once: values, lists, nested objects and lists of
+// them, a block of the object's own fields and an object without a block.
+struct Everything : TextStream {
+    Settings settings;
+    Llist<Settings> more;
+    Note flat;
+    int outer = 0;
+    int inner = 0;
+    bool inGroup = false;
+    void exchange() override {
+        if (inGroup) {
+            value("inner", inner);
+            return;
+        }
+        value("outer", outer);
+        inGroup = true;
+        object("group", *this);
+        inGroup = false;
+        object("settings", settings);
+        objectList("more", more);
+        object("", flat);
+    }
+};
+
+}  // namespace
+
+TEST(TextStreamTest, ReadingInPlaceReadsWhatReadingCopiesReads) {
+    std::string many;
+    for (int i = 0; i < 300; ++i)
+        many += "<more>\ncount=" + std::to_string(i) + "\n<note>\npitch=3\n</note>\n</more>\n";
+    const std::string bodies[] = {
+        "",
+        "outer=1\n<group>\ninner=2\nouter=5\n</group>\n",
+        "inner=4\n<group>\nouter=6\n</group>\n",
+        "<settings>\ncount=3\nflag=true\nlevel=0.25\nlabel=a=b \n<numbers>\ni=1\nj=2\n  i=3\n</numbers>\n"
+        "<words>\ni=x\n</words>\n<lead>\npitch=70\n</lead>\n<note>\npitch=1\n</note>\n<note>\n</note>\n</settings>\n",
+        "<settings>\n<lead>\npitch=1\n<lead>\npitch=2\n</lead>\n</settings>\npitch=9\nname=flat\n",
+        "<more>\ncount=1\n<more>\ncount=2\n</more>\n</more>\n<group>\ninner=8\n",
+        "  pitch=4\n<settings>\ncount=5\n</settings>\nname=\n" + many + "outer=7\n<group>\ninner=1\n</group>\n",
+    };
+    for (const std::string& body : bodies) {
+        for (const std::string& end : {std::string("</E>\n"), std::string("</E>\r\n\n\x01\n"), std::string()}) {
+            const std::string text = "<E>\r\n" + body + end;
+            SCOPED_TRACE(text.substr(0, 200));
+            Everything copied;
+            Everything inPlace;
+            const bool read = loadWholeFromText(copied, "E", text);
+            EXPECT_EQ(loadWholeTextInPlace(inPlace, "E", text), read);
+            EXPECT_TRUE(inPlace.lines.empty());
+            EXPECT_EQ(saveToText(inPlace, "E"), saveToText(copied, "E"));
+        }
+    }
+    Everything other;
+    other.outer = 3;
+    EXPECT_FALSE(loadWholeTextInPlace(other, "E", "<F>\nouter=1\n</F>\n"));
+    EXPECT_FALSE(loadWholeTextInPlace(other, "E", "\n<E>\nouter=1\n</E>\n"));
+    EXPECT_EQ(other.outer, 3);
+}
