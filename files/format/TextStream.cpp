@@ -59,6 +59,13 @@ bool splitKey(std::string_view line, std::string_view& keyOut, std::string_view&
     return true;
 }
 
+// Keys and tags are a few bytes: compared here rather than by a library call.
+bool sameBytes(const char* a, const char* b, std::size_t size) {
+    for (std::size_t i = 0; i < size; ++i)
+        if (a[i] != b[i]) return false;
+    return true;
+}
+
 // The value of `line` for `key`, or false when the line holds no such key:
 // the line is blanks, then `key`, then "=". That is exactly splitKey's answer
 // for a key without "=" (the caller's part), and needs no search for the "=".
@@ -66,7 +73,7 @@ bool lineValue(std::string_view line, std::string_view key, std::string_view& va
     std::size_t start = 0;
     while (start < line.size() && line[start] == ' ') ++start;
     const std::size_t eq = start + key.size();
-    if (eq >= line.size() || line[eq] != '=' || line.compare(start, key.size(), key) != 0) return false;
+    if (eq >= line.size() || line[eq] != '=' || !sameBytes(line.data() + start, key.data(), key.size())) return false;
     valueOut = line.substr(eq + 1);
     return true;
 }
@@ -77,11 +84,11 @@ bool isPossibleKey(std::string_view key) { return key.find('=') == std::string_v
 // Whether `line` is exactly "<tag>" or "</tag>", without building either.
 bool isOpeningLine(std::string_view line, std::string_view tag) {
     return line.size() == tag.size() + 2 && line.front() == '<' && line.back() == '>' &&
-           line.compare(1, tag.size(), tag) == 0;
+           sameBytes(line.data() + 1, tag.data(), tag.size());
 }
 bool isClosingLine(std::string_view line, std::string_view tag) {
     return line.size() == tag.size() + 3 && line[0] == '<' && line[1] == '/' && line.back() == '>' &&
-           line.compare(2, tag.size(), tag) == 0;
+           sameBytes(line.data() + 2, tag.data(), tag.size());
 }
 
 // findBlock over any lines, by index.
@@ -104,12 +111,6 @@ bool findBlockIn(LineAt lineAt, int count, std::string_view tag, std::size_t fro
 
 // A tag line: the only lines findBlock can match.
 bool isTagLine(std::string_view line) { return line.size() >= 2 && line.front() == '<' && line.back() == '>'; }
-
-bool sameBytes(const char* a, const char* b, std::size_t size) {
-    for (std::size_t i = 0; i < size; ++i)
-        if (a[i] != b[i]) return false;
-    return true;
-}
 
 // FNV-1a: keys are short, so a simple byte hash is the cheapest good one.
 constexpr std::uint32_t keyHashStart = 2166136261u;
@@ -169,15 +170,14 @@ constexpr int minimumIndexedLines = 64;
 
 class TextStream::KeyIndex {
 public:
-    explicit KeyIndex(const TextStream& stream) : stream_(stream) {
-        const int count = stream.lineCount();
-        if (count < minimumIndexedLines) return;
+    explicit KeyIndex(std::span<const std::string_view> lines) : lines_(lines) {
+        const int count = static_cast<int>(lines.size());
         std::size_t size = 64;
         while (size < static_cast<std::size_t>(count) * 2) size *= 2;
         slots_.assign(size, Slot{});
         mask_ = size - 1;
         for (int i = 0; i < count; ++i) {
-            const std::string_view line = stream.lineAt(i);
+            const std::string_view line = lines[static_cast<std::size_t>(i)];
             // splitKey and keyHash in one walk over the key.
             const char* text = line.data();
             const std::size_t length = line.size();
@@ -194,23 +194,21 @@ public:
                     held = {i + 1, hash, static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(eq - start)};
                     break;
                 }
-                // The first line with a key wins. Keys are a few bytes:
-                // compared here rather than by a library call.
+                // The first line with a key wins.
                 if (held.hash == hash && held.size == key.size() &&
-                    sameBytes(stream.lineAt(held.line - 1).data() + held.start, key.data(), key.size()))
+                    sameBytes(lineOf(held).data() + held.start, key.data(), key.size()))
                     break;
             }
         }
     }
 
     bool find(std::string_view key, std::string_view& valueOut) const {
-        if (slots_.empty()) return stream_.scanValue(key, valueOut);
         const std::uint32_t hash = keyHash(key);
         for (std::size_t slot = hash & mask_;; slot = (slot + 1) & mask_) {
             const Slot& held = slots_[slot];
             if (held.line == 0) return false;
             if (held.hash == hash && keyOf(held) == key) {
-                valueOut = stream_.lineAt(held.line - 1).substr(held.start + held.size + 1);
+                valueOut = lineOf(held).substr(held.start + held.size + 1);
                 return true;
             }
         }
@@ -224,11 +222,10 @@ private:
         std::uint32_t size = 0;
     };
 
-    std::string_view keyOf(const Slot& slot) const {
-        return stream_.lineAt(slot.line - 1).substr(slot.start, slot.size);
-    }
+    std::string_view lineOf(const Slot& slot) const { return lines_[static_cast<std::size_t>(slot.line) - 1]; }
+    std::string_view keyOf(const Slot& slot) const { return lineOf(slot).substr(slot.start, slot.size); }
 
-    const TextStream& stream_;
+    std::span<const std::string_view> lines_;
     std::vector<Slot> slots_;
     std::size_t mask_ = 0;
 };
@@ -238,16 +235,36 @@ private:
 // name from the top of its lines. The answers are findBlock's.
 class TextStream::BlockIndex {
 public:
-    explicit BlockIndex(const TextStream& stream) {
-        for (int i = 0; i < stream.lineCount(); ++i) {
-            const std::string_view line = stream.lineAt(i);
-            if (isTagLine(line)) places_[line].push_back(i);
+    explicit BlockIndex(std::span<const std::string_view> lines) : lines_(lines) {
+        std::vector<int> tagLines;
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            if (isTagLine(lines[i])) tagLines.push_back(static_cast<int>(i));
+        std::size_t size = 64;
+        while (size < tagLines.size() * 2) size *= 2;
+        slots_.assign(size, 0);
+        mask_ = size - 1;
+        for (const int line : tagLines) {
+            const std::string_view text = lines[static_cast<std::size_t>(line)];
+            std::uint32_t hash = keyHashStart;
+            for (const char c : text) hash = keyHashStep(hash, c);
+            for (std::size_t slot = hash & mask_;; slot = (slot + 1) & mask_) {
+                if (slots_[slot] == 0) {
+                    places_.push_back({hash, {line}});
+                    slots_[slot] = static_cast<int>(places_.size());
+                    break;
+                }
+                Places& held = places_[static_cast<std::size_t>(slots_[slot]) - 1];
+                if (held.hash == hash && lineOf(held) == text) {
+                    held.lines.push_back(line);
+                    break;
+                }
+            }
         }
     }
 
     bool find(std::string_view tag, std::size_t from, int& begin, int& end) const {
-        const std::vector<int>* opens = placesOf(openingLine(tag));
-        const std::vector<int>* closes = placesOf(closingLine(tag));
+        const std::vector<int>* opens = placesOf(tag, false);
+        const std::vector<int>* closes = placesOf(tag, true);
         if (opens == nullptr || closes == nullptr) return false;
         // The first opening line at or after `from`, the first closing line
         // after it, and the last opening line before that.
@@ -262,13 +279,34 @@ public:
     }
 
 private:
-    const std::vector<int>* placesOf(std::string_view line) const {
-        const auto found = places_.find(line);
-        return found == places_.end() ? nullptr : &found->second;
+    // The lines that hold one text, in order; the first of them gives the text.
+    struct Places {
+        std::uint32_t hash = 0;
+        std::vector<int> lines;
+    };
+
+    std::string_view lineOf(const Places& places) const {
+        return lines_[static_cast<std::size_t>(places.lines.front())];
     }
 
-    // Keys are views of the lines, which stay in place while the index is in force.
-    std::unordered_map<std::string_view, std::vector<int>> places_;
+    // The places of "<tag>", or of "</tag>" when `closing`.
+    const std::vector<int>* placesOf(std::string_view tag, bool closing) const {
+        std::uint32_t hash = keyHashStep(keyHashStart, '<');
+        if (closing) hash = keyHashStep(hash, '/');
+        for (const char c : tag) hash = keyHashStep(hash, c);
+        hash = keyHashStep(hash, '>');
+        for (std::size_t slot = hash & mask_;; slot = (slot + 1) & mask_) {
+            if (slots_[slot] == 0) return nullptr;
+            const Places& held = places_[static_cast<std::size_t>(slots_[slot]) - 1];
+            if (held.hash == hash && (closing ? isClosingLine(lineOf(held), tag) : isOpeningLine(lineOf(held), tag)))
+                return &held.lines;
+        }
+    }
+
+    std::span<const std::string_view> lines_;
+    std::vector<Places> places_;
+    std::vector<int> slots_;  // an index into places_ + 1; 0 is an empty slot
+    std::size_t mask_ = 0;
 };
 
 // Installs indexes over an object's current lines for the length of one
@@ -289,7 +327,7 @@ public:
                 scanned_ = true;
                 return stream_.scanValue(key, valueOut);
             }
-            index_.emplace(stream_);
+            index_.emplace(views());
         }
         return index_->find(key, valueOut);
     }
@@ -303,7 +341,7 @@ public:
                 walked_ += last > from ? last - from : 0;
                 return found;
             }
-            blocks_.emplace(stream_);
+            blocks_.emplace(views());
         }
         return blocks_->find(tag, from, begin, end);
     }
@@ -311,7 +349,15 @@ public:
 private:
     static constexpr int minimumBlockLines = 256;
 
+    // The stream's lines as views: its own while it reads in place.
+    std::span<const std::string_view> views() {
+        if (stream_.viewing_) return stream_.views_;
+        if (ownViews_.empty()) ownViews_.assign(stream_.lines.begin(), stream_.lines.end());
+        return ownViews_;
+    }
+
     TextStream& stream_;
+    std::vector<std::string_view> ownViews_;
     std::optional<KeyIndex> index_;
     std::optional<BlockIndex> blocks_;
     bool scanned_ = false;
