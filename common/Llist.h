@@ -120,6 +120,15 @@ public:
         cursor = -1;
     }
 
+    /// Hands the elements over without copying them; the list is left empty
+    /// as `clear` leaves it, without storage.
+    std::vector<T> takeAll() {
+        std::vector<T> taken = std::move(items_);
+        items_ = std::vector<T>();
+        clear();
+        return taken;
+    }
+
     /// Replaces the contents with a copy of `other`'s elements.
     void copy(const Llist& other) {
         if (this == &other) return;

@@ -5,16 +5,7 @@
 #include <vector>
 
 #include "common/Llist.h"
-
-/// One captured channel message as the file writer sees it.
-struct MidiFileEvent {
-    std::uint32_t time = 0;  ///< capture time in eighths of a step
-    std::uint8_t status = 0;
-    std::uint8_t data1 = 0;
-    std::uint8_t data2 = 0;
-
-    bool operator==(const MidiFileEvent&) const = default;
-};
+#include "files/MidiFileEvent.h"
 
 /// The name a format 1 track gets for the channel it plays on.
 struct MidiFileTrackName {

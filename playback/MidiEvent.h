@@ -1,13 +1,7 @@
 #pragma once
 
-#include <cstdint>
+#include "files/MidiFileEvent.h"
 
-/// One captured channel message with its capture time.
-struct MidiEvent {
-    std::uint32_t time = 0;   ///< capture time in eighths of a step
-    std::uint8_t status = 0;  ///< message type (high nibble) and channel (low nibble)
-    std::uint8_t data1 = 0;
-    std::uint8_t data2 = 0;  ///< 0 for two-byte messages
-
-    bool operator==(const MidiEvent&) const = default;
-};
+/// One captured channel message with its capture time. The same record as the
+/// file writer's, so a whole capture is handed to it without a copy.
+using MidiEvent = MidiFileEvent;

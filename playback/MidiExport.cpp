@@ -111,9 +111,7 @@ bool MidiExport::render(const MidiExportSettings& settings, const std::function<
     midi_.stopCapture();
 
     RenderedSong song;
-    song.events.reserve(static_cast<std::size_t>(midi_.events.count()));
-    for (const MidiEvent& event : midi_.events)
-        song.events.push_back({event.time, event.status, event.data1, event.data2});
+    song.events = midi_.events.takeAll();
     for (const ExportingMidi_trackInfo& info : midi_.trackNames) song.trackNames.add({info.channel, info.name});
     song.file.format = settings.format;
     song.file.tempo = core_.tempo();
@@ -121,7 +119,6 @@ bool MidiExport::render(const MidiExportSettings& settings, const std::function<
     song.file.threeBeats = core_.stepsPerBar() / std::max(1, core_.stepsPerBeat()) == 3;
     song.file.triplet = core_.stepsPerBeat() % 3 == 0;
     song.secondsPerEighth = 60.0 / (static_cast<double>(core_.tempo()) * core_.stepsPerBeat() * 8);
-    midi_.events.clear();
 
     const bool written = write ? write(song) : true;
 

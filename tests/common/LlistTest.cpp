@@ -229,6 +229,22 @@ TEST(LlistTest, ClearCopyAndAppendAll) {
     EXPECT_EQ(target.cursor, -1);
 }
 
+TEST(LlistTest, TakeAllHandsOverTheElementsAndLeavesTheListEmpty) {
+    Llist<std::string> list;
+    list.add("first");
+    list.add(std::string(100, 'x'));
+    const char* const storage = list.get(1).data();
+    const std::vector<std::string> taken = list.takeAll();
+    EXPECT_EQ(taken, (std::vector<std::string>{"first", std::string(100, 'x')}));
+    EXPECT_EQ(taken[1].data(), storage) << "moved, not copied";
+    EXPECT_TRUE(list.empty());
+    EXPECT_EQ(list.capacity(), 0);
+    EXPECT_EQ(list.cursor, -1);
+    list.add("again");
+    EXPECT_EQ(list.count(), 1);
+    EXPECT_EQ(list.get(0), "again");
+}
+
 TEST(LlistTest, EqualityComparesElementsOnly) {
     Llist<int> a = listOf({1, 2});
     Llist<int> b;
