@@ -172,10 +172,11 @@ class TextStream::KeyIndex {
 public:
     explicit KeyIndex(std::span<const std::string_view> lines) : lines_(lines) {
         const int count = static_cast<int>(lines.size());
-        std::size_t size = 64;
-        while (size < static_cast<std::size_t>(count) * 2) size *= 2;
-        slots_.assign(size, Slot{});
-        mask_ = size - 1;
+        // Sized for the keys, not the lines: a long file repeats a few keys
+        // (a session's thousands of chord lines hold seven), so the table
+        // starts small and doubles when half full.
+        slots_.assign(64, Slot{});
+        mask_ = 63;
         for (int i = 0; i < count; ++i) {
             const std::string_view line = lines[static_cast<std::size_t>(i)];
             // splitKey and keyHash in one walk over the key.
@@ -192,6 +193,7 @@ public:
                 Slot& held = slots_[slot];
                 if (held.line == 0) {
                     held = {i + 1, hash, static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(eq - start)};
+                    if (++used_ * 2 > slots_.size()) grow();
                     break;
                 }
                 // The first line with a key wins.
@@ -222,12 +224,26 @@ private:
         std::uint32_t size = 0;
     };
 
+    // Twice the slots, each key placed again by its hash.
+    void grow() {
+        std::vector<Slot> old(slots_.size() * 2, Slot{});
+        old.swap(slots_);
+        mask_ = slots_.size() - 1;
+        for (const Slot& held : old) {
+            if (held.line == 0) continue;
+            std::size_t slot = held.hash & mask_;
+            while (slots_[slot].line != 0) slot = (slot + 1) & mask_;
+            slots_[slot] = held;
+        }
+    }
+
     std::string_view lineOf(const Slot& slot) const { return lines_[static_cast<std::size_t>(slot.line) - 1]; }
     std::string_view keyOf(const Slot& slot) const { return lineOf(slot).substr(slot.start, slot.size); }
 
     std::span<const std::string_view> lines_;
     std::vector<Slot> slots_;
     std::size_t mask_ = 0;
+    std::size_t used_ = 0;
 };
 
 // Every tag line's places, so that finding a block costs a few look-ups
