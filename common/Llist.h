@@ -41,6 +41,12 @@ public:
     /// Appends a copy; the cursor moves to it.
     void add(T element) {
         if (count() >= capacity_) reserveExactly(capacity_ + growthStep_);
+        // The storage grows out of line, so that the usual append (lists of
+        // notes and messages take one element at a time) stays short.
+        if (items_.size() == items_.capacity()) [[unlikely]] {
+            appendGrowing(std::move(element));
+            return;
+        }
         items_.push_back(std::move(element));
         cursor = top();
     }
@@ -160,6 +166,11 @@ private:
     // The logical capacity follows the list's own rules; the storage itself
     // grows geometrically so that long lists are built in linear time.
     void reserveExactly(int n) { capacity_ = n; }
+    // Appends to full storage, which grows as the standard vector's would.
+    [[gnu::noinline]] void appendGrowing(T element) {
+        items_.push_back(std::move(element));
+        cursor = top();
+    }
 
     std::vector<T> items_;
     int capacity_ = 0;

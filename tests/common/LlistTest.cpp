@@ -35,6 +35,11 @@ TEST(LlistTest, AddAppendsAndMovesTheCursorToTheNewElement) {
     EXPECT_EQ(contents(list), (std::vector<int>{5, 7}));
     EXPECT_EQ(list.top(), 1);
     EXPECT_EQ(list.cursor, 1);
+    // Into storage with room, as well as into full storage above.
+    list.setCapacity(4);
+    list.add(9);
+    EXPECT_EQ(contents(list), (std::vector<int>{5, 7, 9}));
+    EXPECT_EQ(list.cursor, 2);
 }
 
 TEST(LlistTest, CapacityGrowsByTheGrowthStepWhenFull) {
