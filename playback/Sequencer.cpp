@@ -140,8 +140,10 @@ void Sequencer::takeChord(RenderFlags& flags, const GrChord& chord) {
 }
 
 void Sequencer::checkPoint(RenderFlags& flags, int pageStep) {
+    // Points take over on beats only: the page is looked up on those.
+    if (pageStep % core_.stepsPerBeat() != 0) return;
     const GrPage& page = core_.pageOfSlot(core_.playingSlot);
-    if (page.pointCount() == 0 || pageStep % core_.stepsPerBeat() != 0) return;
+    if (page.pointCount() == 0) return;
     const int index = page.findPoint(tickOf(pageStep));
     if (index < 0) return;
     const GrAPoint& point = page.pointRef(index);
