@@ -461,7 +461,9 @@ TEST_F(InstrumentTest, OneWalkSendsWhatTheRestartingWalkSent) {
             referenceOut.clear();
         }
         EXPECT_GT(noteMessages, 1000u);
-        if (keys > 32) EXPECT_GT(mostNotes, 32);
+        if (keys > 32) {
+            EXPECT_GT(mostNotes, 32);
+        }
     }
 }
 
