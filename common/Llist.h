@@ -51,6 +51,14 @@ public:
         cursor = top();
     }
 
+    /// As `add` with a default-constructed element, made in place; returns it.
+    T& addDefault() {
+        if (count() >= capacity_) reserveExactly(capacity_ + growthStep_);
+        items_.emplace_back();
+        cursor = top();
+        return items_.back();
+    }
+
     /// Inserts at `index` (-1 means the cursor); past the end appends.
     void insert(T element, int index = -1) {
         if (index == -1) index = cursor;

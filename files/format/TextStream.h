@@ -76,8 +76,7 @@ public:
         int begin = 0;
         int end = 0;
         while (findOwnBlock(tag, from, begin, end)) {
-            list.add(T{});
-            readChild(list.at(list.top()), begin, end);
+            readChild(list.addDefault(), begin, end);
             from = static_cast<std::size_t>(end) + 1;
         }
         return list.count() > 0;

@@ -234,6 +234,19 @@ TEST(LlistTest, ClearCopyAndAppendAll) {
     EXPECT_EQ(target.cursor, -1);
 }
 
+TEST(LlistTest, AddDefaultAppendsADefaultElementLikeAdd) {
+    Llist<std::string> list;
+    list.setGrowthStep(3);
+    list.add("first");
+    std::string& added = list.addDefault();
+    EXPECT_TRUE(added.empty());
+    added = "second";
+    EXPECT_EQ(list.get(1), "second") << "the element in the list is returned";
+    EXPECT_EQ(list.count(), 2);
+    EXPECT_EQ(list.cursor, 1);
+    EXPECT_EQ(list.capacity(), 3);
+}
+
 TEST(LlistTest, TakeAllHandsOverTheElementsAndLeavesTheListEmpty) {
     Llist<std::string> list;
     list.add("first");
