@@ -411,14 +411,8 @@ void TextStream::readChild(TextStream& child, int begin, int end) {
     child.lines.clear();
     if (viewing_) {
         // The child reads its block in place too.
-        child.viewing_ = true;
-        child.views_ = views_.subspan(static_cast<std::size_t>(begin) + 1, static_cast<std::size_t>(end - begin - 1));
-        {
-            IndexScope scope(child);
-            child.exchange();
-        }
-        child.viewing_ = false;
-        child.views_ = {};
+        exchangeInPlace(child,
+                        views_.subspan(static_cast<std::size_t>(begin) + 1, static_cast<std::size_t>(end - begin - 1)));
         child.lines.clear();
         return;
     }
@@ -699,15 +693,21 @@ bool TextStream::readViews(TextStream& object, std::string_view tag, std::span<c
         return false;
     object.setWriting(false);
     object.lines.clear();
+    exchangeInPlace(object,
+                    all.subspan(static_cast<std::size_t>(begin) + 1, static_cast<std::size_t>(end - begin - 1)));
+    return true;
+}
+
+void TextStream::exchangeInPlace(TextStream& object, std::span<const std::string_view> views) {
     object.viewing_ = true;
-    object.views_ = all.subspan(static_cast<std::size_t>(begin) + 1, static_cast<std::size_t>(end - begin - 1));
+    object.views_ = views;
     {
         IndexScope scope(object);
         object.exchange();
     }
+    // The views belong to the caller's text: nothing may keep them.
     object.viewing_ = false;
     object.views_ = {};
-    return true;
 }
 
 std::string joinLines(const Text_& lines) {

@@ -107,6 +107,9 @@ private:
     static bool readAll(TextStream& object, std::string_view tag, Text_ all, bool wholeBlock = false);
     // As readAll with `wholeBlock`, over views of a text's lines: see loadWholeTextInPlace.
     static bool readViews(TextStream& object, std::string_view tag, std::span<const std::string_view> all);
+    // Runs `object`'s exchange over `views` (its block's lines, without the tag
+    // lines) in place; the views are dropped again afterwards.
+    static void exchangeInPlace(TextStream& object, std::span<const std::string_view> views);
 
     // Reads `child` from the lines strictly between `begin` and `end` of this
     // object's lines.
