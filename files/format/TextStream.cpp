@@ -584,14 +584,7 @@ bool TextStream::object(std::string_view tag, TextStream& child) {
     }
     if (tag.empty() && viewing_) {
         child.lines.clear();
-        child.viewing_ = true;
-        child.views_ = views_;
-        {
-            IndexScope scope(child);
-            child.exchange();
-        }
-        child.viewing_ = false;
-        child.views_ = {};
+        exchangeInPlace(child, views_);
         return true;
     }
     if (tag.empty()) {
